@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds Ironlap and plays it: in a window when there is a
+# display, otherwise a headless race whose results are printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target ironlap ironlap-sim
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/release/src/app/ironlap ]; then
+  exec build/release/src/app/ironlap "$@"
+fi
+exec build/release/src/app/ironlap-sim "$@"
