@@ -1,5 +1,7 @@
 #include "platform/engine/Curve.h"
 
+#include <cstddef>
+
 namespace ironlap {
 
 Curve Curve::linear(float t0, float v0, float t1, float v1) {
@@ -11,7 +13,7 @@ float Curve::evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    size_t i = 1;
+    std::size_t i = 1;
     while (keys_[i].time < time) ++i;
     const CurveKey& a = keys_[i - 1];
     const CurveKey& b = keys_[i];
