@@ -78,8 +78,10 @@ std::vector<std::array<float, 2>> trackKerbZones(const TrackFile& file, const Tr
         }
         int len = 0;
         while (k + len < n && tight[(anyStraight + k + len) % n]) ++len;
-        const float start = s[i].distance - kKerbRunOut;
-        const float end = s[i].distance + step * static_cast<float>(len) + kKerbRunOut;
+        // Distances count on from the start of the walk, so they grow past the seam of the lap.
+        const float at = s[anyStraight].distance + step * static_cast<float>(k);
+        const float start = at - kKerbRunOut;
+        const float end = at + step * static_cast<float>(len) + kKerbRunOut;
         if (!zones.empty() && start - zones.back()[1] < kKerbJoin)
             zones.back()[1] = end;
         else

@@ -13,7 +13,7 @@ namespace {
 constexpr float kMsToKmh = 3.6f;
 // Two opposite turns make a chicane when both are this tight, this short and this close.
 constexpr float kChicaneRadius = 60.0f;
-constexpr float kChicaneTurnLength = 90.0f;
+constexpr float kChicaneTurnLength = 50.0f;
 constexpr float kChicaneGap = 40.0f;
 
 // Horizontal distance from p to the segment a–b.
