@@ -7,7 +7,7 @@
 namespace ironlap {
 namespace {
 
-class Level1 : public testing::Test {
+class TrackLevel1 : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto built = test::buildAsset("tracks/Level1.track.json");
@@ -21,9 +21,9 @@ protected:
     static const TrackShape& shape() { return *shape_; }
     static TrackShape* shape_;
 };
-TrackShape* Level1::shape_ = nullptr;
+TrackShape* TrackLevel1::shape_ = nullptr;
 
-TEST_F(Level1, IsAClosedCircuitOfOneAndAHalfToThreeKilometres) {
+TEST_F(TrackLevel1, IsAClosedCircuitOfOneAndAHalfToThreeKilometres) {
     EXPECT_EQ(shape().name(), "Level1");
     EXPECT_GE(shape().length(), 1500);
     EXPECT_LE(shape().length(), 3000);
@@ -34,7 +34,7 @@ TEST_F(Level1, IsAClosedCircuitOfOneAndAHalfToThreeKilometres) {
     }
 }
 
-TEST_F(Level1, HasAChicaneAndFastAndSlowTurns) {
+TEST_F(TrackLevel1, HasAChicaneAndFastAndSlowTurns) {
     int chicanes = 0, slow = 0, fast = 0;
     for (const TrackTurn& t : shape().turns()) {
         chicanes += t.chicane;
@@ -46,7 +46,7 @@ TEST_F(Level1, HasAChicaneAndFastAndSlowTurns) {
     EXPECT_GE(fast, 1);
 }
 
-TEST_F(Level1, StraightsAreLongEnoughForA160KmhRun) {
+TEST_F(TrackLevel1, StraightsAreLongEnoughForA160KmhRun) {
     // A car leaving the slowest turn of the lap at its corner speed and accelerating at a
     // modest 3 m/s² reaches 160 km/h (44.4 m/s) after (44.4² − v²) / 6 metres; the longest
     // straight must hold that and the braking zone that follows.

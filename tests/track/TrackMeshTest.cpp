@@ -110,7 +110,7 @@ TEST_P(TrackMeshes_, SceneryKeepsOffTheRoadVergesBarriersAndEachOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackMeshes_,
+INSTANTIATE_TEST_SUITE_P(TrackAssets, TrackMeshes_,
                          testing::Values("tracks/TestOval.track.json", "tracks/Level1.track.json"));
 
 TEST(TrackScenery, SameSeedSameSceneryOtherSeedOtherScenery) {
