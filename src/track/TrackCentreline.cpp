@@ -8,7 +8,7 @@ namespace {
 
 using DVec3 = glm::dvec3;
 
-constexpr double kDenseStep = 0.2;     // metres between the fine samples of the spline
+constexpr double kDenseStep = 0.2;      // metres between the fine samples of the spline
 constexpr float kCurvatureSpan = 3.0f;  // metres either side over which the curvature is measured
 
 struct DenseSample {
@@ -46,7 +46,9 @@ private:
     double t1_ = 0, t2_ = 0, t3_ = 0;
 };
 
-DVec3 toVec(const TrackControlPoint& p) { return {p.x, p.y, p.z}; }
+DVec3 toVec(const TrackControlPoint& p) {
+    return {p.x, p.y, p.z};
+}
 
 float smooth(float a, float b, double u) {
     const double s = u * u * (3 - 2 * u);
@@ -68,7 +70,9 @@ float curvatureThrough(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
 
 }  // namespace
 
-glm::quat TrackCentrePoint::rotation() const { return glm::quat_cast(glm::mat3(right, up, forward)); }
+glm::quat TrackCentrePoint::rotation() const {
+    return glm::quat_cast(glm::mat3(right, up, forward));
+}
 
 TrackCentreline TrackCentreline::build(const std::vector<TrackControlPoint>& points, float step) {
     TrackCentreline line;
@@ -78,8 +82,8 @@ TrackCentreline TrackCentreline::build(const std::vector<TrackControlPoint>& poi
     // 1. Walk the spline finely, segment by segment, around the closed loop.
     std::vector<DenseSample> dense;
     for (int i = 0; i < n; ++i) {
-        const CatmullRomSegment seg(toVec(points[(i + n - 1) % n]), toVec(points[i]), toVec(points[(i + 1) % n]),
-                                    toVec(points[(i + 2) % n]));
+        const CatmullRomSegment seg(toVec(points[(i + n - 1) % n]), toVec(points[i]),
+                                    toVec(points[(i + 1) % n]), toVec(points[(i + 2) % n]));
         const double chord = glm::length(toVec(points[(i + 1) % n]) - toVec(points[i]));
         const int m = std::max(32, static_cast<int>(std::ceil(chord / kDenseStep)));
         for (int j = 0; j < m; ++j) dense.push_back({seg.evaluate(double(j) / m), i, double(j) / m});

@@ -15,20 +15,21 @@ namespace ironlap {
 
 /// The centreline at one distance along the lap.
 struct TrackCentrePoint {
-    float distance = 0;        ///< metres along the centreline from points[0]
-    glm::vec3 position{0};     ///< centre of the road surface
-    glm::vec3 forward{0, 0, 1};  ///< unit tangent along the racing direction (follows slopes)
-    glm::vec3 right{1, 0, 0};  ///< unit vector across the road surface to the right (follows the bank)
-    glm::vec3 up{0, 1, 0};     ///< unit normal of the road surface
+    float distance = 0;            ///< metres along the centreline from points[0]
+    glm::vec3 position{0};         ///< centre of the road surface
+    glm::vec3 forward{0, 0, 1};    ///< unit tangent along the racing direction (follows slopes)
+    glm::vec3 right{1, 0, 0};      ///< unit vector across the road surface to the right (follows the bank)
+    glm::vec3 up{0, 1, 0};         ///< unit normal of the road surface
     glm::vec3 flatRight{1, 0, 0};  ///< horizontal unit vector to the right of the forward direction
-    float width = 0;           ///< road width, metres
-    float bank = 0;            ///< degrees, positive tips the road down to the right
-    float curvature = 0;       ///< 1/metres in the horizontal plane; positive turns right
-    int segment = 0;           ///< control point this sample follows (between points[i] and points[i+1])
+    float width = 0;               ///< road width, metres
+    float bank = 0;                ///< degrees, positive tips the road down to the right
+    float curvature = 0;           ///< 1/metres in the horizontal plane; positive turns right
+    int segment = 0;               ///< control point this sample follows (between points[i] and points[i+1])
 
     /// Turn radius in metres; infinity on a straight.
     float radius() const {
-        return curvature == 0 ? std::numeric_limits<float>::infinity() : 1.0f / (curvature < 0 ? -curvature : curvature);
+        return curvature == 0 ? std::numeric_limits<float>::infinity()
+                              : 1.0f / (curvature < 0 ? -curvature : curvature);
     }
     /// The road's orientation: forward as z, right as x, up as y.
     glm::quat rotation() const;
@@ -58,7 +59,9 @@ public:
     /// Distance along the lap of the sample nearest to a position (horizontal distance).
     float nearestDistance(glm::vec3 position) const;
     /// Distance along the lap of control point i, metres.
-    float pointDistance(int i) const { return i >= 0 && i < int(pointDistances_.size()) ? pointDistances_[i] : 0; }
+    float pointDistance(int i) const {
+        return i >= 0 && i < int(pointDistances_.size()) ? pointDistances_[i] : 0;
+    }
 
 private:
     std::vector<TrackCentrePoint> samples_;

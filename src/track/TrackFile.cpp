@@ -21,16 +21,21 @@ std::string formatNumber(double v) {
 // What a JSON value is, for "expected ..., got ..." texts.
 std::string describe(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = j.get<std::string>();
             if (s.size() > 24) s = s.substr(0, 21) + "...";
             return "\"" + s + "\"";
         }
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return formatNumber(j.get<double>());
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return formatNumber(j.get<double>());
     }
 }
 
@@ -53,7 +58,9 @@ private:
 std::string join(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
-std::string indexed(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string indexed(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 struct Range {
     double min;
@@ -133,8 +140,8 @@ public:
 private:
     std::string missingText(Range r) const {
         std::string unit = *r.unit ? std::string(" ") + r.unit : "";
-        return "missing (expected a number from " + formatNumber(r.min) + " to " + formatNumber(r.max) + unit +
-               ")";
+        return "missing (expected a number from " + formatNumber(r.min) + " to " + formatNumber(r.max) +
+               unit + ")";
     }
     std::string knownList() const {
         std::string s = " (expected one of:";
@@ -189,8 +196,9 @@ bool readPoints(const Json& root, float defaultWidth, TrackFile& track, Checker&
     if (it == root.end()) return c.fail("points", "missing (expected a list of at least 4 control points)");
     const Json& list = *it;
     if (!list.is_array() || list.size() < 4)
-        return c.fail("points", "expected a list of at least 4 control points, got " +
-                                    (list.is_array() ? std::to_string(list.size()) + " points" : describe(list)));
+        return c.fail("points",
+                      "expected a list of at least 4 control points, got " +
+                          (list.is_array() ? std::to_string(list.size()) + " points" : describe(list)));
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = indexed("points", i);
         if (!list[i].is_object()) return c.fail(path, "expected an object, got " + describe(list[i]));
@@ -264,10 +272,14 @@ bool readSceneryRule(const Json& node, const std::string& path, TrackFile& track
     }
     std::string side = "both";
     r.text("side", side, false);
-    if (side == "left") rule.side = TrackSide::Left;
-    else if (side == "right") rule.side = TrackSide::Right;
-    else if (side == "both") rule.side = TrackSide::Both;
-    else if (!c.failed()) return c.fail(r.path("side"), "expected left, right or both, got \"" + side + "\"");
+    if (side == "left")
+        rule.side = TrackSide::Left;
+    else if (side == "right")
+        rule.side = TrackSide::Right;
+    else if (side == "both")
+        rule.side = TrackSide::Both;
+    else if (!c.failed())
+        return c.fail(r.path("side"), "expected left, right or both, got \"" + side + "\"");
     readSpan(r, "offset", rule.offsetMin, rule.offsetMax, Range{0, 300, "m"}, c);
     readSpan(r, "scale", rule.scaleMin, rule.scaleMax, Range{0.1, 10}, c);
     r.number("length", rule.length, Range{4, 200, "m"});
@@ -317,7 +329,8 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
         r.number("noLimitAbove", s.noLimitAbove, Range{30, 500, "km/h"});
         r.number("inTurnRadius", s.inTurnRadius, Range{10, 5000, "m"});
         if (r.finish() && s.softGrip > s.lateralGrip)
-            c.fail("speedLimits.softGrip", "must not exceed lateralGrip (" + formatNumber(s.lateralGrip) + " g)");
+            c.fail("speedLimits.softGrip",
+                   "must not exceed lateralGrip (" + formatNumber(s.lateralGrip) + " g)");
     }
     if (const Json* j = root.object("grid")) {
         ObjectReader r(*j, "grid", c);
@@ -342,10 +355,14 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
     if (const Json* j = root.object("colours")) {
         ObjectReader r(*j, "colours", c);
         TrackColours& col = t.colours;
-        const std::pair<const char*, glm::vec4*> fields[] = {
-            {"road", &col.road},       {"kerbA", &col.kerbA},   {"kerbB", &col.kerbB},
-            {"marking", &col.marking}, {"verge", &col.verge},   {"barrier", &col.barrier},
-            {"barrierTop", &col.barrierTop}, {"ground", &col.ground}};
+        const std::pair<const char*, glm::vec4*> fields[] = {{"road", &col.road},
+                                                             {"kerbA", &col.kerbA},
+                                                             {"kerbB", &col.kerbB},
+                                                             {"marking", &col.marking},
+                                                             {"verge", &col.verge},
+                                                             {"barrier", &col.barrier},
+                                                             {"barrierTop", &col.barrierTop},
+                                                             {"ground", &col.ground}};
         for (const auto& [key, target] : fields)
             if (const Json* v = r.find(key)) readColour(*v, r.path(key), *target, c);
         r.finish();
@@ -355,7 +372,8 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
             c.fail("scenery", "expected a list of scenery rules, got " + describe(*j));
             return;
         }
-        for (size_t i = 0; i < j->size() && !c.failed(); ++i) readSceneryRule((*j)[i], indexed("scenery", i), t, c);
+        for (size_t i = 0; i < j->size() && !c.failed(); ++i)
+            readSceneryRule((*j)[i], indexed("scenery", i), t, c);
     }
 }
 
@@ -376,19 +394,24 @@ std::string jsonErrorText(const nlohmann::json::parse_error& e, std::string_view
     // Keep only the parser's own explanation, after its "...: " prefixes.
     const size_t cut = what.rfind(": ");
     if (cut != std::string::npos) what = what.substr(cut + 2);
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" + what +
-           ")";
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" +
+           what + ")";
 }
 
 }  // namespace
 
 std::string_view sceneryKindName(TrackSceneryKind kind) {
     switch (kind) {
-        case TrackSceneryKind::Tree: return "tree";
-        case TrackSceneryKind::Pine: return "pine";
-        case TrackSceneryKind::Bush: return "bush";
-        case TrackSceneryKind::Rock: return "rock";
-        case TrackSceneryKind::Stand: return "stand";
+        case TrackSceneryKind::Tree:
+            return "tree";
+        case TrackSceneryKind::Pine:
+            return "pine";
+        case TrackSceneryKind::Bush:
+            return "bush";
+        case TrackSceneryKind::Rock:
+            return "rock";
+        case TrackSceneryKind::Stand:
+            return "stand";
     }
     return "tree";
 }

@@ -19,8 +19,8 @@ std::string checkSlopes(const TrackFile& file, const TrackCentreline& line) {
         const float grade = std::abs(p.forward.y) / std::max(run, 1e-6f);
         if (grade > kTrackMaxGrade) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, ": the road %s %.0f%% (at most %.0f%%)", p.forward.y > 0 ? "climbs" : "falls",
-                          grade * 100, kTrackMaxGrade * 100);
+            std::snprintf(buf, sizeof buf, ": the road %s %.0f%% (at most %.0f%%)",
+                          p.forward.y > 0 ? "climbs" : "falls", grade * 100, kTrackMaxGrade * 100);
             return file.source + ": " + trackStretchName(file, p.segment) + buf;
         }
     }
@@ -33,9 +33,10 @@ std::string checkTurnRadii(const TrackFile& file, const TrackCentreline& line) {
     for (const TrackCentrePoint& p : line.samples()) {
         const float needed = trackOuterOffset(file, p.width) + 1.0f;
         if (p.radius() < needed)
-            return file.source + ": " + trackStretchName(file, p.segment) + ": the road turns with a radius of " +
-                   metres(p.radius()) + "; the road, verge and barrier on the inside need more than " +
-                   metres(needed) + " (spread the points of this turn wider)";
+            return file.source + ": " + trackStretchName(file, p.segment) +
+                   ": the road turns with a radius of " + metres(p.radius()) +
+                   "; the road, verge and barrier on the inside need more than " + metres(needed) +
+                   " (spread the points of this turn wider)";
     }
     return {};
 }
@@ -50,7 +51,8 @@ std::string checkOverlaps(const TrackFile& file, const TrackCentreline& line) {
     for (int i = 0; i < n; i += stride) {
         for (int j = i + stride; j < n; j += stride) {
             const float clearance = trackOuterOffset(file, s[i].width) + trackOuterOffset(file, s[j].width);
-            const float along = std::min(s[j].distance - s[i].distance, length - (s[j].distance - s[i].distance));
+            const float along =
+                std::min(s[j].distance - s[i].distance, length - (s[j].distance - s[i].distance));
             if (along <= clearance * 1.6f) continue;
             const float dx = s[i].position.x - s[j].position.x;
             const float dz = s[i].position.z - s[j].position.z;
@@ -68,7 +70,8 @@ std::string checkOverlaps(const TrackFile& file, const TrackCentreline& line) {
 
 std::string trackStretchName(const TrackFile& file, int segment) {
     const int n = static_cast<int>(file.points.size());
-    return "between points[" + std::to_string(segment) + "] and points[" + std::to_string((segment + 1) % n) + "]";
+    return "between points[" + std::to_string(segment) + "] and points[" + std::to_string((segment + 1) % n) +
+           "]";
 }
 
 std::string checkTrackGeometry(const TrackFile& file, const TrackCentreline& line) {

@@ -25,10 +25,11 @@ TrackResult<std::array<TrackGridSlot, TrackShape::kGridSize>> buildTrackGrid(
         const float lateral = slot.column == 0 ? -g.columnOffset : g.columnOffset;
         if (g.columnOffset + kTrackCarHalfWidth > p.width * 0.5f) {
             char buf[160];
-            std::snprintf(buf, sizeof buf,
-                          ": grid.columnOffset: %.1f m puts cars off the road, which is %.1f m wide at the grid "
-                          "(at most %.1f m)",
-                          g.columnOffset, p.width, p.width * 0.5f - kTrackCarHalfWidth);
+            std::snprintf(
+                buf, sizeof buf,
+                ": grid.columnOffset: %.1f m puts cars off the road, which is %.1f m wide at the grid "
+                "(at most %.1f m)",
+                g.columnOffset, p.width, p.width * 0.5f - kTrackCarHalfWidth);
             return Result::failure(file.source + buf);
         }
         slot.distance = p.distance;
@@ -40,7 +41,8 @@ TrackResult<std::array<TrackGridSlot, TrackShape::kGridSize>> buildTrackGrid(
     return Result::success(slots);
 }
 
-TrackFinishTrigger buildTrackFinish(const TrackFile& file, const TrackCentreline& line, float finishDistance) {
+TrackFinishTrigger buildTrackFinish(const TrackFile& file, const TrackCentreline& line,
+                                    float finishDistance) {
     const TrackCentrePoint p = line.at(finishDistance);
     TrackFinishTrigger f;
     f.distance = p.distance;

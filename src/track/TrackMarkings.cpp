@@ -16,7 +16,7 @@ constexpr float kEdgeLineWidth = 0.25f;
 constexpr float kDashLength = 3.0f;
 constexpr float kDashPeriod = 9.0f;
 constexpr float kDashWidth = 0.2f;
-constexpr float kFinishDepth = 2.0f;    // metres of chequers along the road
+constexpr float kFinishDepth = 2.0f;  // metres of chequers along the road
 constexpr float kSlotLineWidth = 2.6f;
 constexpr float kSlotLineDepth = 0.3f;
 constexpr float kSlotLineAhead = 2.8f;  // metres ahead of a grid slot's centre
@@ -45,14 +45,16 @@ void addBand(TrackMesh& mesh, const TrackCentreline& line, const std::vector<flo
 std::vector<float> stepsBetween(float s0, float s1, float step) {
     const int n = std::max(1, static_cast<int>(std::ceil((s1 - s0) / step)));
     std::vector<float> out;
-    for (int i = 0; i <= n; ++i) out.push_back(s0 + (s1 - s0) * static_cast<float>(i) / static_cast<float>(n));
+    for (int i = 0; i <= n; ++i)
+        out.push_back(s0 + (s1 - s0) * static_cast<float>(i) / static_cast<float>(n));
     return out;
 }
 
 // A quad across the road: lateral a..b, from distance s0 to s1 (short enough to be flat).
-void addPatch(TrackMesh& mesh, const TrackCentreline& line, float s0, float s1, float a, float b, glm::vec4 colour,
-              float lift) {
-    addBand(mesh, line, {s0, s1}, [&](const TrackCentrePoint&) { return glm::vec2(a, b); }, colour, lift);
+void addPatch(TrackMesh& mesh, const TrackCentreline& line, float s0, float s1, float a, float b,
+              glm::vec4 colour, float lift) {
+    addBand(
+        mesh, line, {s0, s1}, [&](const TrackCentrePoint&) { return glm::vec2(a, b); }, colour, lift);
 }
 
 }  // namespace
@@ -109,36 +111,49 @@ void addTrackKerbs(TrackMesh& mesh, const TrackFile& file, const TrackCentreline
             const glm::vec4 colour = b % 2 == 0 ? file.colours.kerbA : file.colours.kerbB;
             // Each block has its own vertices, so that the colours stay sharp at the joins.
             const std::vector<float> steps = stepsBetween(s0, s0 + len, 1.0f);
-            addBand(mesh, line, steps, [&](const TrackCentrePoint& p) {
-                return glm::vec2(-p.width * 0.5f, -p.width * 0.5f + k.width);
-            }, colour, kTrackKerbLift);
-            addBand(mesh, line, steps, [&](const TrackCentrePoint& p) {
-                return glm::vec2(p.width * 0.5f - k.width, p.width * 0.5f);
-            }, colour, kTrackKerbLift);
+            addBand(
+                mesh, line, steps,
+                [&](const TrackCentrePoint& p) {
+                    return glm::vec2(-p.width * 0.5f, -p.width * 0.5f + k.width);
+                },
+                colour, kTrackKerbLift);
+            addBand(
+                mesh, line, steps,
+                [&](const TrackCentrePoint& p) {
+                    return glm::vec2(p.width * 0.5f - k.width, p.width * 0.5f);
+                },
+                colour, kTrackKerbLift);
         }
     }
 }
 
-void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentreline& line, float finishDistance,
-                      const std::array<TrackGridSlot, TrackShape::kGridSize>& grid) {
+void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentreline& line,
+                      float finishDistance, const std::array<TrackGridSlot, TrackShape::kGridSize>& grid) {
     const glm::vec4 paint = file.colours.marking;
 
     // Edge lines all round the lap, through the mesh's own cross-sections.
     std::vector<float> around;
     for (int i : trackMeshSections(line)) around.push_back(line.samples()[i].distance);
     around.push_back(line.length());
-    addBand(mesh, line, around, [](const TrackCentrePoint& p) {
-        const float outer = p.width * 0.5f - kEdgeLineInset;
-        return glm::vec2(-outer, -outer + kEdgeLineWidth);
-    }, paint, kTrackPaintLift);
-    addBand(mesh, line, around, [](const TrackCentrePoint& p) {
-        const float outer = p.width * 0.5f - kEdgeLineInset;
-        return glm::vec2(outer - kEdgeLineWidth, outer);
-    }, paint, kTrackPaintLift);
+    addBand(
+        mesh, line, around,
+        [](const TrackCentrePoint& p) {
+            const float outer = p.width * 0.5f - kEdgeLineInset;
+            return glm::vec2(-outer, -outer + kEdgeLineWidth);
+        },
+        paint, kTrackPaintLift);
+    addBand(
+        mesh, line, around,
+        [](const TrackCentrePoint& p) {
+            const float outer = p.width * 0.5f - kEdgeLineInset;
+            return glm::vec2(outer - kEdgeLineWidth, outer);
+        },
+        paint, kTrackPaintLift);
 
     // Centre dashes, leaving the finish line and the grid clear.
     float gridFront = 0;
-    for (const TrackGridSlot& slot : grid) gridFront = std::max(gridFront, line.wrap(slot.distance - finishDistance));
+    for (const TrackGridSlot& slot : grid)
+        gridFront = std::max(gridFront, line.wrap(slot.distance - finishDistance));
     const float first = finishDistance + gridFront + kSlotLineAhead + 4.0f;
     const float last = finishDistance + line.length() - kFinishDepth;
     for (float s = first; s + kDashLength < last; s += kDashPeriod)
@@ -152,8 +167,8 @@ void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentrel
         const float s0 = finishDistance - kFinishDepth / 2 + kFinishDepth / 2 * static_cast<float>(row);
         for (int c = 0; c < columns; ++c) {
             const float a = -f.width / 2 + square * static_cast<float>(c);
-            addPatch(mesh, line, s0, s0 + kFinishDepth / 2, a, a + square, (row + c) % 2 ? kChequerDark : paint,
-                     kTrackPaintLift * 1.5f);
+            addPatch(mesh, line, s0, s0 + kFinishDepth / 2, a, a + square,
+                     (row + c) % 2 ? kChequerDark : paint, kTrackPaintLift * 1.5f);
         }
     }
 
@@ -161,8 +176,8 @@ void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentrel
     for (const TrackGridSlot& slot : grid) {
         const float lateral = slot.column == 0 ? -file.grid.columnOffset : file.grid.columnOffset;
         const float s0 = slot.distance + kSlotLineAhead;
-        addPatch(mesh, line, s0, s0 + kSlotLineDepth, lateral - kSlotLineWidth / 2, lateral + kSlotLineWidth / 2,
-                 paint, kTrackPaintLift);
+        addPatch(mesh, line, s0, s0 + kSlotLineDepth, lateral - kSlotLineWidth / 2,
+                 lateral + kSlotLineWidth / 2, paint, kTrackPaintLift);
     }
 }
 

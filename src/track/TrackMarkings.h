@@ -21,7 +21,7 @@ std::vector<std::array<float, 2>> trackKerbZones(const TrackFile& file, const Tr
 void addTrackKerbs(TrackMesh& mesh, const TrackFile& file, const TrackCentreline& line);
 
 /// Edge lines, centre dashes, the finish line and the grid slot lines.
-void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentreline& line, float finishDistance,
-                      const std::array<TrackGridSlot, TrackShape::kGridSize>& grid);
+void addTrackMarkings(TrackMesh& mesh, const TrackFile& file, const TrackCentreline& line,
+                      float finishDistance, const std::array<TrackGridSlot, TrackShape::kGridSize>& grid);
 
 }  // namespace ironlap

@@ -18,14 +18,15 @@ struct Section {
 
 std::vector<Section> sweepSections(const TrackCentreline& line) {
     std::vector<Section> out;
-    for (int i : trackMeshSections(line)) out.push_back({line.samples()[i], line.samples()[i].distance / kUvMetres});
+    for (int i : trackMeshSections(line))
+        out.push_back({line.samples()[i], line.samples()[i].distance / kUvMetres});
     out.push_back({line.samples()[0], line.length() / kUvMetres});
     return out;
 }
 
 // A strip between two lateral offsets (metres to the right of the centreline) on the road plane.
-void addFlatStrip(TrackMesh& mesh, const std::vector<Section>& sections, float (*lateral)(const TrackCentrePoint&, float),
-                  float a, float b, glm::vec4 colour) {
+void addFlatStrip(TrackMesh& mesh, const std::vector<Section>& sections,
+                  float (*lateral)(const TrackCentrePoint&, float), float a, float b, glm::vec4 colour) {
     uint32_t prev0 = 0, prev1 = 0;
     for (size_t k = 0; k < sections.size(); ++k) {
         const TrackCentrePoint& p = sections[k].p;
@@ -40,9 +41,15 @@ void addFlatStrip(TrackMesh& mesh, const std::vector<Section>& sections, float (
 }
 
 // Lateral offsets measured from the road edge outwards on either side.
-float leftOf(const TrackCentrePoint& p, float outward) { return -(p.width * 0.5f + outward); }
-float rightOf(const TrackCentrePoint& p, float outward) { return p.width * 0.5f + outward; }
-float acrossRoad(const TrackCentrePoint& p, float fraction) { return p.width * (fraction - 0.5f); }
+float leftOf(const TrackCentrePoint& p, float outward) {
+    return -(p.width * 0.5f + outward);
+}
+float rightOf(const TrackCentrePoint& p, float outward) {
+    return p.width * 0.5f + outward;
+}
+float acrossRoad(const TrackCentrePoint& p, float fraction) {
+    return p.width * (fraction - 0.5f);
+}
 
 void addBarrier(TrackMesh& mesh, const TrackFile& file, const std::vector<Section>& sections, float side) {
     const float h = file.barrier.height;
@@ -66,11 +73,11 @@ void addBarrier(TrackMesh& mesh, const TrackFile& file, const std::vector<Sectio
         }
     };
     const float t = file.barrier.thickness;
-    if (side < 0) {  // left wall: faces the road towards +right
+    if (side < 0) {                       // left wall: faces the road towards +right
         face(0, h, 0, 0, {1, 0}, wall);   // inner face, top edge first so that it winds outwards
         face(t, 0, t, h, {-1, 0}, wall);  // outer face
         face(t, h, 0, h, {0, 1}, top);    // top, from its left (outer) edge to its right (inner) one
-    } else {          // right wall: faces the road towards −right
+    } else {                              // right wall: faces the road towards −right
         face(0, 0, 0, h, {-1, 0}, wall);
         face(t, h, t, 0, {1, 0}, wall);
         face(0, h, t, h, {0, 1}, top);
@@ -109,8 +116,9 @@ std::vector<int> trackMeshSections(const TrackCentreline& line) {
     for (int i = 1; i < n; ++i) {
         sinceLength += line.step();
         sinceAngle += std::abs(s[i].curvature) * line.step();
-        const bool due = sinceLength >= kTrackMaxSectionLength - 1e-3f || sinceAngle >= kTrackMaxSectionAngle ||
-                         std::abs(s[i].width - lastWidth) > 0.2f || std::abs(s[i].bank - lastBank) > 0.5f;
+        const bool due = sinceLength >= kTrackMaxSectionLength - 1e-3f ||
+                         sinceAngle >= kTrackMaxSectionAngle || std::abs(s[i].width - lastWidth) > 0.2f ||
+                         std::abs(s[i].bank - lastBank) > 0.5f;
         // The sample after this one must not be beyond the limits: place the section here.
         const bool nextDue = i + 1 < n && (sinceLength + line.step() > kTrackMaxSectionLength + 1e-3f ||
                                            sinceAngle + std::abs(s[i + 1].curvature) * line.step() >

@@ -73,8 +73,9 @@ bool clearOfOthers(const std::vector<TrackSceneryInstance>& placed, const Footpr
 }
 
 // One candidate object `offset` metres beyond the barrier on `side` (+1 right, −1 left).
-TrackSceneryInstance candidate(const TrackFile& file, const TrackCentreline& line, const TrackSceneryRule& rule,
-                               SceneryRandom& rng, float distance, float side, float offset, float groundHeight) {
+TrackSceneryInstance candidate(const TrackFile& file, const TrackCentreline& line,
+                               const TrackSceneryRule& rule, SceneryRandom& rng, float distance, float side,
+                               float offset, float groundHeight) {
     TrackSceneryInstance o;
     o.kind = rule.kind;
     const float s = rng.range(rule.scaleMin, rule.scaleMax);
@@ -109,22 +110,29 @@ std::vector<float> sidesOf(TrackSide side) {
 
 float trackSceneryRadius(TrackSceneryKind kind) {
     switch (kind) {
-        case TrackSceneryKind::Tree: return 1.6f;
-        case TrackSceneryKind::Pine: return 1.3f;
-        case TrackSceneryKind::Bush: return 1.0f;
-        case TrackSceneryKind::Rock: return 0.9f;
-        case TrackSceneryKind::Stand: return 3.0f;
+        case TrackSceneryKind::Tree:
+            return 1.6f;
+        case TrackSceneryKind::Pine:
+            return 1.3f;
+        case TrackSceneryKind::Bush:
+            return 1.0f;
+        case TrackSceneryKind::Rock:
+            return 0.9f;
+        case TrackSceneryKind::Stand:
+            return 3.0f;
     }
     return 1.0f;
 }
 
-bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line, const TrackSceneryInstance& object) {
+bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line,
+                         const TrackSceneryInstance& object) {
     Footprint f = footprintOf(object);
     f.radius -= 0.01f;  // what the placement accepted, less rounding
     return clearOfTrack(file, line, f);
 }
 
-TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile& file, const TrackCentreline& line,
+TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile& file,
+                                                                 const TrackCentreline& line,
                                                                  float groundHeight) {
     using Result = TrackResult<std::vector<TrackSceneryInstance>>;
     std::vector<TrackSceneryInstance> placed;
@@ -138,8 +146,9 @@ TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile
                     const float offset = rng.range(rule.offsetMin, rule.offsetMax);
                     bool done = false;
                     for (int step = 0; step < kTries && !done; ++step) {
-                        TrackSceneryInstance o = candidate(file, line, rule, rng, rule.at[i], side,
-                                                           offset + 2.0f * static_cast<float>(step), groundHeight);
+                        TrackSceneryInstance o =
+                            candidate(file, line, rule, rng, rule.at[i], side,
+                                      offset + 2.0f * static_cast<float>(step), groundHeight);
                         const Footprint f = footprintOf(o);
                         if (clearOfTrack(file, line, f) && clearOfOthers(placed, f)) {
                             placed.push_back(o);
@@ -149,7 +158,8 @@ TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile
                     if (!done)
                         return Result::failure(file.source + ": scenery[" + std::to_string(r) + "].at[" +
                                                std::to_string(i) + "]: no room for a " +
-                                               std::string(sceneryKindName(rule.kind)) + " beside the track there");
+                                               std::string(sceneryKindName(rule.kind)) +
+                                               " beside the track there");
                 }
                 continue;
             }
@@ -160,7 +170,8 @@ TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile
                 for (int t = 0; t < kTries; ++t) {
                     const float distance = rng.range(0, line.length());
                     const float offset = rng.range(rule.offsetMin, rule.offsetMax);
-                    TrackSceneryInstance o = candidate(file, line, rule, rng, distance, side, offset, groundHeight);
+                    TrackSceneryInstance o =
+                        candidate(file, line, rule, rng, distance, side, offset, groundHeight);
                     const Footprint f = footprintOf(o);
                     if (clearOfTrack(file, line, f) && clearOfOthers(placed, f)) {
                         placed.push_back(o);

@@ -17,10 +17,12 @@ float trackSceneryRadius(TrackSceneryKind kind);
 
 /// The placed objects, on the flat ground at `groundHeight`; an error when a stand or object
 /// asked for at a given distance finds no room there.
-TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile& file, const TrackCentreline& line,
+TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile& file,
+                                                                 const TrackCentreline& line,
                                                                  float groundHeight);
 
 /// True when a placed object keeps clear of the road, verges and barriers of the whole lap.
-bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line, const TrackSceneryInstance& object);
+bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line,
+                         const TrackSceneryInstance& object);
 
 }  // namespace ironlap

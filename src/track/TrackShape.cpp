@@ -19,7 +19,9 @@ constexpr float kGroundRoom = 40.0f;     // metres of ground beyond the farthest
 
 }  // namespace
 
-float TrackShape::outerOffset(float distance) const { return trackOuterOffset(file_, line_.at(distance).width); }
+float TrackShape::outerOffset(float distance) const {
+    return trackOuterOffset(file_, line_.at(distance).width);
+}
 
 int TrackShape::nearestForwardWaypoint(glm::vec3 position) const {
     return nearestForwardTrackWaypoint(waypoints_, position);
@@ -27,7 +29,8 @@ int TrackShape::nearestForwardWaypoint(glm::vec3 position) const {
 
 TrackResult<TrackShape> TrackShape::build(const TrackFile& file) {
     using Result = TrackResult<TrackShape>;
-    if (file.points.size() < 4) return Result::failure(file.source + ": points: at least 4 control points needed");
+    if (file.points.size() < 4)
+        return Result::failure(file.source + ": points: at least 4 control points needed");
 
     TrackShape shape;
     shape.name_ = file.name;

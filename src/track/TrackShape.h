@@ -27,11 +27,11 @@ struct TrackWaypoint {
     glm::vec3 right{1, 0, 0};    ///< across the road, to the right
     glm::vec3 up{0, 1, 0};
     glm::quat rotation{1, 0, 0, 0};  ///< forward as local z, right as local x
-    float roadWidth = 0;         ///< metres, edge to edge
-    int softBrake = 0;           ///< km/h: a bot heading here eases off above this (0: no limit)
-    int hardBrake = 0;           ///< km/h: a bot heading here brakes hard above this (0: no limit)
-    bool inTurn = false;         ///< the road bends tighter than speedLimits.inTurnRadius here
-    float turnRadius = 0;        ///< tightest radius on the way to this waypoint, metres (infinity: straight)
+    float roadWidth = 0;             ///< metres, edge to edge
+    int softBrake = 0;               ///< km/h: a bot heading here eases off above this (0: no limit)
+    int hardBrake = 0;               ///< km/h: a bot heading here brakes hard above this (0: no limit)
+    bool inTurn = false;             ///< the road bends tighter than speedLimits.inTurnRadius here
+    float turnRadius = 0;  ///< tightest radius on the way to this waypoint, metres (infinity: straight)
 };
 
 /// One car's place on the start grid.
@@ -43,43 +43,43 @@ struct TrackGridSlot {
     glm::vec3 position{0};       ///< on the road surface (lift by the car's own ride height)
     glm::vec3 forward{0, 0, 1};  ///< racing direction
     glm::quat rotation{1, 0, 0, 0};
-    int currentWaypoint = 0;     ///< the first waypoint ahead of the car: the car's start value
+    int currentWaypoint = 0;  ///< the first waypoint ahead of the car: the car's start value
 };
 
 /// The trigger box of the finish line (FinishCollider).
 struct TrackFinishTrigger {
-    float distance = 0;          ///< metres along the centreline
-    glm::vec3 centre{0};         ///< centre of the box
+    float distance = 0;              ///< metres along the centreline
+    glm::vec3 centre{0};             ///< centre of the box
     glm::quat rotation{1, 0, 0, 0};  ///< local z along the racing direction
-    glm::vec3 size{0};           ///< metres: x across the road, y up, z along
+    glm::vec3 size{0};               ///< metres: x across the road, y up, z along
 };
 
 /// One key of the camera's intro flight.
 struct TrackCameraPose {
-    float time = 0;              ///< seconds from the start of the flight
+    float time = 0;  ///< seconds from the start of the flight
     glm::vec3 position{0};
-    glm::vec3 target{0};         ///< the point looked at
+    glm::vec3 target{0};             ///< the point looked at
     glm::quat rotation{1, 0, 0, 0};  ///< looking along local z at the target, up near world up
 };
 
 /// One placed scenery object.
 struct TrackSceneryInstance {
     TrackSceneryKind kind = TrackSceneryKind::Tree;
-    glm::vec3 position{0};       ///< on the ground
-    float yaw = 0;               ///< degrees about y; positive turns local z towards x
+    glm::vec3 position{0};  ///< on the ground
+    float yaw = 0;          ///< degrees about y; positive turns local z towards x
     glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1};          ///< of the kind's model; a stand's x is its length / 10 m
-    float radius = 0;            ///< footprint kept clear of the road and of other objects, metres
+    glm::vec3 scale{1};  ///< of the kind's model; a stand's x is its length / 10 m
+    float radius = 0;    ///< footprint kept clear of the road and of other objects, metres
 };
 
 /// A bend of the road: a run of the centreline tighter than speedLimits.inTurnRadius.
 struct TrackTurn {
-    float start = 0;             ///< metres along the centreline
-    float end = 0;               ///< metres (past start, may exceed the lap length when it wraps)
-    float apex = 0;              ///< metres: where it is tightest
-    float minRadius = 0;         ///< metres
-    int direction = 0;           ///< +1 right, −1 left
-    bool chicane = false;        ///< part of a quick left-right (or right-left) pair
+    float start = 0;       ///< metres along the centreline
+    float end = 0;         ///< metres (past start, may exceed the lap length when it wraps)
+    float apex = 0;        ///< metres: where it is tightest
+    float minRadius = 0;   ///< metres
+    int direction = 0;     ///< +1 right, −1 left
+    bool chicane = false;  ///< part of a quick left-right (or right-left) pair
 };
 
 /// The meshes of a track. road, verges and barriers are the colliders; kerbs and markings lie
@@ -90,7 +90,7 @@ struct TrackMeshes {
     TrackMesh markings;
     TrackMesh verges;
     TrackMesh barriers;
-    TrackMesh ground;            ///< a flat plane under the whole track
+    TrackMesh ground;  ///< a flat plane under the whole track
 };
 
 /// The geometry of one track, made from its description.

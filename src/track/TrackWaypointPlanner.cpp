@@ -37,7 +37,8 @@ void setBrakeHints(TrackWaypoint& wp, float softLimit, float hardLimit, const Tr
     wp.hardBrake = std::max(hard, wp.softBrake + 1);
 }
 
-std::string checkChords(const TrackFile& file, const TrackCentreline& line, const std::vector<TrackWaypoint>& wps) {
+std::string checkChords(const TrackFile& file, const TrackCentreline& line,
+                        const std::vector<TrackWaypoint>& wps) {
     const int n = static_cast<int>(wps.size());
     for (int i = 0; i < n; ++i) {
         const TrackWaypoint& a = wps[(i + n - 1) % n];
@@ -58,11 +59,12 @@ std::string checkChords(const TrackFile& file, const TrackCentreline& line, cons
         }
         if (worst > allowed) {
             char buf[200];
-            std::snprintf(buf, sizeof buf,
-                          ": waypointSpacing: %.1f m is too coarse for the turn %s: the road strays %.1f m from the "
-                          "straight line between waypoints %d and %d (at most %.1f m there); use a smaller spacing",
-                          line.wrap(b.distance - a.distance), trackStretchName(file, segment).c_str(), worst,
-                          a.index, b.index, allowed);
+            std::snprintf(
+                buf, sizeof buf,
+                ": waypointSpacing: %.1f m is too coarse for the turn %s: the road strays %.1f m from the "
+                "straight line between waypoints %d and %d (at most %.1f m there); use a smaller spacing",
+                line.wrap(b.distance - a.distance), trackStretchName(file, segment).c_str(), worst, a.index,
+                b.index, allowed);
             return file.source + buf;
         }
     }

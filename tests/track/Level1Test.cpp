@@ -38,7 +38,7 @@ TEST_F(TrackLevel1, HasAChicaneAndFastAndSlowTurns) {
     int chicanes = 0, slow = 0, fast = 0;
     for (const TrackTurn& t : shape().turns()) {
         chicanes += t.chicane;
-        slow += t.minRadius < 35;                     // under about 65 km/h at 1 g
+        slow += t.minRadius < 35;                       // under about 65 km/h at 1 g
         fast += t.minRadius > 80 && t.minRadius < 150;  // about 100 to 135 km/h
     }
     EXPECT_GE(chicanes, 2) << "a chicane is a pair of turns";

@@ -8,8 +8,8 @@ namespace {
 const char* kSquare = R"([{"x": 0, "z": 0}, {"x": 0, "z": 100}, {"x": 100, "z": 100}, {"x": 100, "z": 0}])";
 
 std::string squareTrack(const std::string& extra) {
-    return std::string(R"({"name": "Square", "width": 12, "points": )") + kSquare + (extra.empty() ? "" : ", ") +
-           extra + "}";
+    return std::string(R"({"name": "Square", "width": 12, "points": )") + kSquare +
+           (extra.empty() ? "" : ", ") + extra + "}";
 }
 
 struct BrokenCase {
@@ -37,7 +37,8 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"too few points", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 50},
              {"x": 50, "z": 0}]})",
          "tracks/T.track.json: points: expected a list of at least 4 control points, got 3 points"},
-        {"coordinate as text", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": "abc", "z": 100},
+        {"coordinate as text",
+         R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": "abc", "z": 100},
              {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
          "tracks/T.track.json: points[1].x: expected a number, got \"abc\""},
         {"point not an object", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, 5,
@@ -46,7 +47,8 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"coincident points", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100},
              {"x": 0.5, "z": 100}, {"x": 100, "z": 0}]})",
          "tracks/T.track.json: points[2]: lies 0.5 m from points[1]"},
-        {"misspelt point field", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100},
+        {"misspelt point field",
+         R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100},
              {"x": 100, "z": 100, "wdth": 9}, {"x": 100, "z": 0}]})",
          "tracks/T.track.json: points[2].wdth: unknown field"},
         {"misspelt top field", squareTrack(R"("waypointSpaceing": 20)"),
@@ -71,11 +73,14 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"camera keys not whole", squareTrack(R"("camera": {"keys": 2.5})"),
          "tracks/T.track.json: camera.keys: expected a whole number from 2 to 500, got 2.5"},
         {"unknown scenery kind", squareTrack(R"("scenery": [{"kind": "castle", "density": 1}])"),
-         "tracks/T.track.json: scenery[0].kind: expected one of tree, pine, bush, rock, stand, got \"castle\""},
+         "tracks/T.track.json: scenery[0].kind: expected one of tree, pine, bush, rock, stand, got "
+         "\"castle\""},
         {"scenery span reversed",
-         squareTrack(R"("scenery": [{"kind": "tree", "density": 1}, {"kind": "rock", "density": 1, "offset": [5, 2]}])"),
+         squareTrack(
+             R"("scenery": [{"kind": "tree", "density": 1}, {"kind": "rock", "density": 1, "offset": [5, 2]}])"),
          "tracks/T.track.json: scenery[1].offset: the second number (max) is below the first (min)"},
-        {"scenery density and spots", squareTrack(R"("scenery": [{"kind": "stand", "density": 1, "at": [10]}])"),
+        {"scenery density and spots",
+         squareTrack(R"("scenery": [{"kind": "stand", "density": 1, "at": [10]}])"),
          "tracks/T.track.json: scenery[0]: give either \"density\" or \"at\", not both"},
         {"scenery side", squareTrack(R"("scenery": [{"kind": "bush", "density": 1, "side": "middle"}])"),
          "tracks/T.track.json: scenery[0].side: expected left, right or both, got \"middle\""},
@@ -96,8 +101,8 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
 }
 
 TEST(TrackFile, DefaultsFillEverythingLeftOut) {
-    auto file = TrackFile::parse(squareTrack(R"("colours": {"road": "#ff8000"}, "comment": "notes are allowed")"),
-                                 "square");
+    auto file = TrackFile::parse(
+        squareTrack(R"("colours": {"road": "#ff8000"}, "comment": "notes are allowed")"), "square");
     ASSERT_TRUE(file.ok()) << file.error();
     const TrackFile& t = file.value();
     EXPECT_EQ(t.name, "Square");
@@ -118,7 +123,8 @@ TEST(TrackFile, DefaultsFillEverythingLeftOut) {
 
 TEST(TrackFile, SceneryRulesReadTheirSpansAndSpots) {
     auto file = TrackFile::parse(
-        squareTrack(R"("scenery": [{"kind": "pine", "seed": 9, "density": 2.5, "side": "left", "offset": [3, 30],
+        squareTrack(
+            R"("scenery": [{"kind": "pine", "seed": 9, "density": 2.5, "side": "left", "offset": [3, 30],
                       "scale": 1.5}, {"kind": "stand", "at": [10, 55], "offset": 4, "length": 30}])"),
         "square");
     ASSERT_TRUE(file.ok()) << file.error();

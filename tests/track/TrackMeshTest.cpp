@@ -16,8 +16,8 @@ struct NamedMesh {
 };
 
 std::vector<NamedMesh> allMeshes(const TrackMeshes& m) {
-    return {{"road", &m.road},         {"kerbs", &m.kerbs},       {"markings", &m.markings},
-            {"verges", &m.verges},     {"barriers", &m.barriers}, {"ground", &m.ground}};
+    return {{"road", &m.road},     {"kerbs", &m.kerbs},       {"markings", &m.markings},
+            {"verges", &m.verges}, {"barriers", &m.barriers}, {"ground", &m.ground}};
 }
 
 // Horizontal distance from a point to the nearest centreline sample, and that sample.
@@ -53,10 +53,12 @@ TEST_P(TrackMeshes_, TrianglesAreWellFormedLocalAndFaceTheirNormals) {
             const glm::vec3 pa = mesh.positions[a], pb = mesh.positions[b], pc = mesh.positions[c];
             const glm::vec3 n = glm::cross(pb - pa, pc - pa);
             ASSERT_GT(glm::length(n), 1e-6f) << "triangle " << i / 3 << " is degenerate";
-            EXPECT_GT(glm::dot(glm::normalize(n), mesh.normals[a]), 0.9f) << "triangle " << i / 3 << " winds inwards";
+            EXPECT_GT(glm::dot(glm::normalize(n), mesh.normals[a]), 0.9f)
+                << "triangle " << i / 3 << " winds inwards";
             if (m.mesh == &shape->meshes().ground) continue;
             // A strip joins neighbouring cross-sections only: no triangle reaches across the lap.
-            const float longest = std::max({glm::distance(pa, pb), glm::distance(pb, pc), glm::distance(pa, pc)});
+            const float longest =
+                std::max({glm::distance(pa, pb), glm::distance(pb, pc), glm::distance(pa, pc)});
             EXPECT_LT(longest, 2 * kTrackMaxSectionLength) << "triangle " << i / 3;
         }
     }
@@ -104,7 +106,8 @@ TEST_P(TrackMeshes_, SceneryKeepsOffTheRoadVergesBarriersAndEachOther) {
         EXPECT_NEAR(o.position.y, shape->meshes().ground.positions[0].y, 1e-4f);
         for (size_t j = i + 1; j < objects.size(); ++j) {
             if (o.kind != TrackSceneryKind::Stand && objects[j].kind != TrackSceneryKind::Stand) {
-                EXPECT_GE(glm::distance(o.position, objects[j].position), o.radius + objects[j].radius - 1e-3f);
+                EXPECT_GE(glm::distance(o.position, objects[j].position),
+                          o.radius + objects[j].radius - 1e-3f);
             }
         }
     }
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(TrackAssets, TrackMeshes_,
                          testing::Values("tracks/TestOval.track.json", "tracks/Level1.track.json"));
 
 TEST(TrackScenery, SameSeedSameSceneryOtherSeedOtherScenery) {
-    const std::string rule = R"("scenery": [{"kind": "tree", "seed": SEED, "density": 5, "offset": [2, 30]}])";
+    const std::string rule =
+        R"("scenery": [{"kind": "tree", "seed": SEED, "density": 5, "offset": [2, 30]}])";
     auto make = [&](const char* seed) {
         std::string r = rule;
         r.replace(r.find("SEED"), 4, seed);
@@ -132,8 +136,9 @@ TEST(TrackScenery, SameSeedSameSceneryOtherSeedOtherScenery) {
 }
 
 TEST(TrackScenery, StandsFaceTheRoadAtTheirSpot) {
-    auto shape = test::buildTrack(test::trackJson(
-        test::stadiumPoints(300, 60), R"("scenery": [{"kind": "stand", "at": [100], "side": "left", "length": 30}])"));
+    auto shape = test::buildTrack(
+        test::trackJson(test::stadiumPoints(300, 60),
+                        R"("scenery": [{"kind": "stand", "at": [100], "side": "left", "length": 30}])"));
     ASSERT_TRUE(shape.ok()) << shape.error();
     ASSERT_EQ(shape->scenery().size(), 1u);
     const TrackSceneryInstance& stand = shape->scenery()[0];

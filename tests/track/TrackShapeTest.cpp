@@ -38,7 +38,8 @@ TEST(TrackShape, WaypointsAreEvenlySpacedAndWrapFromTheFinishLine) {
     EXPECT_EQ(n, static_cast<int>(std::lround(shape->length() / shape->file().waypointSpacing)));
     const float spacing = shape->length() / static_cast<float>(n);
     EXPECT_NEAR(wps[0].distance, shape->finishDistance(), 1e-3f);
-    EXPECT_LT(glm::distance(wps[0].position, shape->centreline().at(shape->finishDistance()).position), 1e-3f);
+    EXPECT_LT(glm::distance(wps[0].position, shape->centreline().at(shape->finishDistance()).position),
+              1e-3f);
     for (int i = 0; i < n; ++i) {
         const TrackWaypoint& a = wps[i];
         const TrackWaypoint& b = wps[(i + 1) % n];  // the last one leads back to waypoint 0
@@ -191,7 +192,8 @@ TEST(TrackShape, UndrivableTracksAreRefusedWithTheirFault) {
         {"turn tighter than the barriers allow", test::trackJson(test::circlePoints(10, 8)),
          "the road turns with a radius of"},
         {"figure of eight crossing itself",
-         test::trackJson({{0, 0}, {100, 100}, {200, 0}, {100, -100}, {0, 0.5f}, {-100, 100}, {-200, 0}, {-100, -100}}),
+         test::trackJson(
+             {{0, 0}, {100, 100}, {200, 0}, {100, -100}, {0, 0.5f}, {-100, 100}, {-200, 0}, {-100, -100}}),
          "the track passes within"},
         {"too many waypoints", test::trackJson(test::circlePoints(300, 24), "", 12, 10),
          "test.track.json: waypointSpacing: 10 m makes 188 waypoints"},
@@ -199,15 +201,19 @@ TEST(TrackShape, UndrivableTracksAreRefusedWithTheirFault) {
          "test.track.json: waypointSpacing: 100 m makes 3 waypoints"},
         {"spacing too coarse for a hairpin", test::trackJson(test::stadiumPoints(300, 20), "", 12, 45),
          "is too coarse for the turn between points["},
-        {"finish past the lap", test::trackJson(test::circlePoints(100, 16), R"("finish": {"distance": 900})"),
+        {"finish past the lap",
+         test::trackJson(test::circlePoints(100, 16), R"("finish": {"distance": 900})"),
          "test.track.json: finish.distance: 900.0 m is past the end of the"},
-        {"grid wider than the road", test::trackJson(test::circlePoints(100, 16), R"("grid": {"columnOffset": 5.5})"),
+        {"grid wider than the road",
+         test::trackJson(test::circlePoints(100, 16), R"("grid": {"columnOffset": 5.5})"),
          "test.track.json: grid.columnOffset: 5.5 m puts cars off the road"},
-        {"steep hill", R"({"name": "Hill", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100, "y": 60},
+        {"steep hill",
+         R"({"name": "Hill", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100, "y": 60},
              {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
          "the road climbs"},
-        {"stand with no room", test::trackJson(test::circlePoints(100, 16),
-                                               R"("scenery": [{"kind": "stand", "at": [10], "side": "right",
+        {"stand with no room",
+         test::trackJson(test::circlePoints(100, 16),
+                         R"("scenery": [{"kind": "stand", "at": [10], "side": "right",
                                                    "length": 200}])"),
          "test.track.json: scenery[0].at[0]: no room for a stand"},
     };

@@ -63,8 +63,9 @@ TEST(TrackSpeedLimits, StraightsFarFromTurnsAskForNoBraking) {
     for (const TrackWaypoint& w : wps) {
         // From 70 m after a turn to 350 m before the next: farther than a car needs to brake
         // from 200 km/h for a 30 m turn.
-        const bool earlyOnStraight = std::abs(w.position.x) > 29 && (w.position.x < 0 ? w.position.z > -330 && w.position.z < 50
-                                                                                       : w.position.z < 330 && w.position.z > -50);
+        const bool earlyOnStraight =
+            std::abs(w.position.x) > 29 && (w.position.x < 0 ? w.position.z > -330 && w.position.z < 50
+                                                             : w.position.z < 330 && w.position.z > -50);
         if (!earlyOnStraight) continue;
         EXPECT_EQ(w.softBrake, 0) << "waypoint " << w.index;
         EXPECT_EQ(w.hardBrake, 0) << "waypoint " << w.index;
@@ -84,7 +85,8 @@ TEST(TrackSpeedLimits, BrakingZonesFallSteadilyTowardsTheTurn) {
     for (int i = 1; i < n; ++i) {
         const TrackWaypoint& a = wps[i - 1];
         const TrackWaypoint& b = wps[i];
-        const bool approach = a.position.x < -29 && b.position.x < -29 && a.position.z > 0 && b.position.z > 0;
+        const bool approach =
+            a.position.x < -29 && b.position.x < -29 && a.position.z > 0 && b.position.z > 0;
         if (!approach || a.hardBrake == 0) continue;
         EXPECT_LE(b.hardBrake, a.hardBrake) << "waypoint " << i;
         ++zone;

@@ -31,7 +31,8 @@ inline std::vector<std::pair<float, float>> circlePoints(float radius, int count
 
 /// A stadium: two straights of `straight` metres along z joined by half circles of `radius`,
 /// clockwise, starting at the bottom of the left straight heading north.
-inline std::vector<std::pair<float, float>> stadiumPoints(float straight, float radius, float pointStep = 12) {
+inline std::vector<std::pair<float, float>> stadiumPoints(float straight, float radius,
+                                                          float pointStep = 12) {
     std::vector<std::pair<float, float>> p;
     const float h = straight / 2;
     const int straightPoints = std::max(2, static_cast<int>(straight / 60));
@@ -54,8 +55,8 @@ inline std::vector<std::pair<float, float>> stadiumPoints(float straight, float 
 }
 
 /// A whole track file around the given points; `extra` is spliced in as further top-level fields.
-inline std::string trackJson(const std::vector<std::pair<float, float>>& points, const std::string& extra = "",
-                             float width = 12, float spacing = 20) {
+inline std::string trackJson(const std::vector<std::pair<float, float>>& points,
+                             const std::string& extra = "", float width = 12, float spacing = 20) {
     return "{\"name\": \"Test\", \"width\": " + std::to_string(width) +
            ", \"waypointSpacing\": " + std::to_string(spacing) + ", \"points\": " + pointsJson(points) +
            (extra.empty() ? "" : ", " + extra) + "}";

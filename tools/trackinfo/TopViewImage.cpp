@@ -40,7 +40,9 @@ void TopViewImage::fillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    auto edge = [](glm::vec2 p, glm::vec2 q, glm::vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    auto edge = [](glm::vec2 p, glm::vec2 q, glm::vec2 r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
     const float area = edge(a, b, c);
     if (std::abs(area) < 1e-6f) return;
     for (int y = y0; y <= y1; ++y) {
@@ -58,7 +60,8 @@ void TopViewImage::drawMesh(const TrackMesh& mesh) {
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         const glm::vec4 colour = (mesh.colours[a] + mesh.colours[b] + mesh.colours[c]) / 3.0f;
-        fillTriangle(toPixel(mesh.positions[a]), toPixel(mesh.positions[b]), toPixel(mesh.positions[c]), colour);
+        fillTriangle(toPixel(mesh.positions[a]), toPixel(mesh.positions[b]), toPixel(mesh.positions[c]),
+                     colour);
     }
 }
 
@@ -67,7 +70,8 @@ void TopViewImage::drawMeshTops(const TrackMesh& mesh) {
         const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (mesh.normals[a].y < 0.7f) continue;
         const glm::vec4 colour = (mesh.colours[a] + mesh.colours[b] + mesh.colours[c]) / 3.0f;
-        fillTriangle(toPixel(mesh.positions[a]), toPixel(mesh.positions[b]), toPixel(mesh.positions[c]), colour);
+        fillTriangle(toPixel(mesh.positions[a]), toPixel(mesh.positions[b]), toPixel(mesh.positions[c]),
+                     colour);
     }
 }
 
@@ -93,7 +97,8 @@ void TopViewImage::line(glm::vec3 a, glm::vec3 b, glm::vec4 colour, float widthP
     fillTriangle(p - n, q + n, q - n, colour);
 }
 
-void TopViewImage::fillBox(glm::vec3 centre, glm::vec3 forward, float halfAcross, float halfAlong, glm::vec4 colour) {
+void TopViewImage::fillBox(glm::vec3 centre, glm::vec3 forward, float halfAcross, float halfAlong,
+                           glm::vec4 colour) {
     glm::vec3 f = glm::normalize(glm::vec3(forward.x, 0, forward.z));
     const glm::vec3 r{f.z, 0, -f.x};
     const glm::vec2 a = toPixel(centre - r * halfAcross - f * halfAlong);

@@ -15,7 +15,9 @@ std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, do
     return buf;
 }
 
-std::string radiusText(float r) { return std::isinf(r) ? std::string("straight") : format("%.1f m", r); }
+std::string radiusText(float r) {
+    return std::isinf(r) ? std::string("straight") : format("%.1f m", r);
+}
 
 }  // namespace
 
@@ -25,13 +27,15 @@ void printTrackReport(std::ostream& out, const TrackShape& shape) {
     const TrackCentrePoint tight = line.at(shape.minTurnRadiusDistance());
     out << "Track " << shape.name() << " (" << shape.file().source << ")\n";
     out << format("  length           %.1f m\n", shape.length());
-    out << format("  waypoints        %.0f, every %.2f m\n", double(wps.size()), shape.length() / double(wps.size()));
+    out << format("  waypoints        %.0f, every %.2f m\n", double(wps.size()),
+                  shape.length() / double(wps.size()));
     out << format("  min turn radius  %.1f m at %.0f m", shape.minTurnRadius(), shape.minTurnRadiusDistance())
-        << " (between points[" << tight.segment << "] and points[" << (tight.segment + 1) % shape.file().points.size()
-        << "])\n";
+        << " (between points[" << tight.segment << "] and points["
+        << (tight.segment + 1) % shape.file().points.size() << "])\n";
     out << format("  finish line      %.1f m along the centreline\n", shape.finishDistance());
     out << "  grid slots       ";
-    for (const TrackGridSlot& g : shape.grid()) out << format("%.0f m -> wp %.0f  ", g.distance, g.currentWaypoint);
+    for (const TrackGridSlot& g : shape.grid())
+        out << format("%.0f m -> wp %.0f  ", g.distance, g.currentWaypoint);
     out << "\n";
     size_t tris = 0;
     const TrackMeshes& m = shape.meshes();
@@ -89,10 +93,18 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
 
     for (const TrackSceneryInstance& s : shape.scenery()) {
         switch (s.kind) {
-            case TrackSceneryKind::Tree: img.fillCircle(s.position, s.radius, {0.13f, 0.36f, 0.12f, 1}); break;
-            case TrackSceneryKind::Pine: img.fillCircle(s.position, s.radius, {0.06f, 0.26f, 0.14f, 1}); break;
-            case TrackSceneryKind::Bush: img.fillCircle(s.position, s.radius, {0.30f, 0.48f, 0.15f, 1}); break;
-            case TrackSceneryKind::Rock: img.fillCircle(s.position, s.radius, {0.52f, 0.50f, 0.47f, 1}); break;
+            case TrackSceneryKind::Tree:
+                img.fillCircle(s.position, s.radius, {0.13f, 0.36f, 0.12f, 1});
+                break;
+            case TrackSceneryKind::Pine:
+                img.fillCircle(s.position, s.radius, {0.06f, 0.26f, 0.14f, 1});
+                break;
+            case TrackSceneryKind::Bush:
+                img.fillCircle(s.position, s.radius, {0.30f, 0.48f, 0.15f, 1});
+                break;
+            case TrackSceneryKind::Rock:
+                img.fillCircle(s.position, s.radius, {0.52f, 0.50f, 0.47f, 1});
+                break;
             case TrackSceneryKind::Stand: {
                 const glm::vec3 facing = s.rotation * glm::vec3(0, 0, 1);
                 img.fillBox(s.position, facing, s.scale.x * 5.0f, s.radius, {0.25f, 0.35f, 0.65f, 1});
@@ -107,7 +119,8 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
     img.drawMeshTops(m.barriers);
 
     const TrackFinishTrigger& f = shape.finish();
-    img.fillBox(f.centre, f.rotation * glm::vec3(0, 0, 1), f.size.x / 2, f.size.z / 2, {1.0f, 0.85f, 0.1f, 0.45f});
+    img.fillBox(f.centre, f.rotation * glm::vec3(0, 0, 1), f.size.x / 2, f.size.z / 2,
+                {1.0f, 0.85f, 0.1f, 0.45f});
 
     // Waypoint gates: cyan where no braking is asked, orange to red as the hard limit falls.
     const auto& wps = shape.waypoints();
@@ -136,10 +149,12 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
 
     // The camera's flight, then the grid on top of everything.
     const auto& cam = shape.cameraPath();
-    for (size_t i = 0; i + 1 < cam.size(); ++i) img.line(cam[i].position, cam[i + 1].position, {0.9f, 0.2f, 0.9f, 0.9f}, 2);
+    for (size_t i = 0; i + 1 < cam.size(); ++i)
+        img.line(cam[i].position, cam[i + 1].position, {0.9f, 0.2f, 0.9f, 0.9f}, 2);
     for (const TrackCameraPose& p : cam) img.fillCircle(p.position, 0.8f, {0.9f, 0.2f, 0.9f, 1}, 2.5f);
     for (const TrackGridSlot& g : shape.grid()) {
-        img.fillBox(g.position, g.forward, 1.0f, 2.25f, g.slot == 0 ? glm::vec4(1, 0.9f, 0.1f, 1) : glm::vec4(0.1f, 0.3f, 1, 1));
+        img.fillBox(g.position, g.forward, 1.0f, 2.25f,
+                    g.slot == 0 ? glm::vec4(1, 0.9f, 0.1f, 1) : glm::vec4(0.1f, 0.3f, 1, 1));
         img.line(g.position, g.position + g.forward * 3.5f, {1, 1, 1, 1}, 1.5f);
     }
 
@@ -147,9 +162,10 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
     std::snprintf(legend, sizeof legend, "%s  %.0f m  %zu waypoints  min radius %.1f m", shape.name().c_str(),
                   shape.length(), shape.waypoints().size(), shape.minTurnRadius());
     img.text({12, static_cast<float>(img.height()) - 60}, legend, {1, 1, 1, 1}, 3.0f);
-    img.text({12, static_cast<float>(img.height()) - 26},
-             "gates: cyan no braking, orange-red braking (hard km/h)   magenta: camera flight   blue/yellow: grid",
-             {1, 1, 1, 1}, 2.0f);
+    img.text(
+        {12, static_cast<float>(img.height()) - 26},
+        "gates: cyan no braking, orange-red braking (hard km/h)   magenta: camera flight   blue/yellow: grid",
+        {1, 1, 1, 1}, 2.0f);
     return img.writePng(path);
 }
 

@@ -30,16 +30,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--png" && hasValue) png = argv[++i];
-        else if (arg == "--width" && hasValue) width = std::atoi(argv[++i]);
-        else if (arg == "--source" && hasValue) source = argv[++i];
+        if (arg == "--png" && hasValue)
+            png = argv[++i];
+        else if (arg == "--width" && hasValue)
+            width = std::atoi(argv[++i]);
+        else if (arg == "--source" && hasValue)
+            source = argv[++i];
         else if (arg == "--area" && hasValue) {
             hasArea = std::sscanf(argv[++i], "%f,%f,%f,%f", &area.x, &area.y, &area.z, &area.w) == 4 &&
                       area.x != area.z && area.y != area.w;
             if (!hasArea) return usage();
-        }
-        else if (!arg.empty() && arg[0] != '-' && path.empty()) path = arg;
-        else return usage();
+        } else if (!arg.empty() && arg[0] != '-' && path.empty())
+            path = arg;
+        else
+            return usage();
     }
     if (path.empty() || width < 64 || width > 16000) return usage();
 
