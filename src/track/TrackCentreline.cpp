@@ -183,19 +183,4 @@ float TrackCentreline::minRadius(float from, float span) const {
     return best;
 }
 
-float TrackCentreline::nearestDistance(glm::vec3 position) const {
-    float best = std::numeric_limits<float>::infinity();
-    float distance = 0;
-    for (const TrackCentrePoint& p : samples_) {
-        const float dx = p.position.x - position.x;
-        const float dz = p.position.z - position.z;
-        const float d2 = dx * dx + dz * dz;
-        if (d2 < best) {
-            best = d2;
-            distance = p.distance;
-        }
-    }
-    return distance;
-}
-
 }  // namespace ironlap

@@ -56,8 +56,6 @@ public:
     int sampleIndex(float distance) const;
     /// Smallest turn radius over the stretch [from, from + span] (span ≥ 0, may wrap), metres.
     float minRadius(float from, float span) const;
-    /// Distance along the lap of the sample nearest to a position (horizontal distance).
-    float nearestDistance(glm::vec3 position) const;
     /// Distance along the lap of control point i, metres.
     float pointDistance(int i) const {
         return i >= 0 && i < int(pointDistances_.size()) ? pointDistances_[i] : 0;

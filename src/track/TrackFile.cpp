@@ -390,9 +390,10 @@ std::string jsonErrorText(const nlohmann::json::parse_error& e, std::string_view
             ++column;
         }
     }
+    // Keep only the parser's own explanation, which follows its "... column N: " prefix.
     std::string what = e.what();
-    // Keep only the parser's own explanation, after its "...: " prefixes.
-    const size_t cut = what.rfind(": ");
+    const size_t at = what.find("column ");
+    const size_t cut = what.find(": ", at == std::string::npos ? 0 : at);
     if (cut != std::string::npos) what = what.substr(cut + 2);
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" +
            what + ")";

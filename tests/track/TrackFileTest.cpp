@@ -89,6 +89,9 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"wrong format", squareTrack(R"("format": 2)"),
          "tracks/T.track.json: format: expected a whole number from 1 to 1, got 2"},
         {"not an object", "[1, 2]", "tracks/T.track.json: expected a JSON object at the top, got a list"},
+        {"misspelt literal", R"({"name": tru})",
+         "tracks/T.track.json: line 1, column 13: not valid JSON (syntax error while parsing value - invalid "
+         "literal"},
         {"broken JSON", "{\n  \"name\": \"A\",\n  \"points\": [ {\"x\": 1,, } ]\n}",
          "tracks/T.track.json: line 3, column 23: not valid JSON"},
     };
