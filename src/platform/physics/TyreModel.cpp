@@ -34,8 +34,6 @@ TyreStepResult TyreModel::step(const TyreStepInput& in, float spin) {
     const float forwardMass = std::max(in.forwardMass, 1e-3f);
     const float sidewaysMass = std::max(in.sidewaysMass, 1e-3f);
     const float load = std::max(in.load, 0.0f);
-    const float forwardLimit = in.forward.maxGrip() * load;
-    const float sidewaysLimit = in.sideways.maxGrip() * load;
     // Slip change per newton of force within one slice: the wheel turns back and the car moves on.
     const float forwardGive = (in.radius * in.radius / inertia + 1 / forwardMass) * h;
     const float sidewaysGive = h / sidewaysMass;
@@ -56,17 +54,6 @@ TyreStepResult TyreModel::step(const TyreStepInput& in, float spin) {
             const float slipS = vSideways;
             float forceF = -sign(slipF) * in.forward.grip(slipF) * load;   // on the wheel's rim: against its slip
             float forceS = -sign(slipS) * in.sideways.grip(slipS) * load;
-            // Both directions share the tyre: keep the pair inside the ellipse of their limits.
-            if (forwardLimit > 0 && sidewaysLimit > 0) {
-                const float ex = forceF / forwardLimit;
-                const float ey = forceS / sidewaysLimit;
-                const float e2 = ex * ex + ey * ey;
-                if (e2 > 1) {
-                    const float k = 1 / std::sqrt(e2);
-                    forceF *= k;
-                    forceS *= k;
-                }
-            }
             // A force may at most take its slip to zero within the slice.
             if (std::abs(forceF) * forwardGive > std::abs(slipF)) forceF = -slipF / forwardGive;
             if (std::abs(forceS) * sidewaysGive > std::abs(slipS)) forceS = -slipS / sidewaysGive;

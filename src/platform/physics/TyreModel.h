@@ -9,8 +9,9 @@
 // Each direction has a grip curve (TyreCurve): grip rises from 0 to `peakGrip` at `peakSlip`
 // (a parabola, steepest at zero slip), falls smoothly to `slideGrip` at `slideSlip` and stays
 // there; the whole curve is scaled by `stiffness`. The force along a direction is
-// grip(|slip|) × load, against the slip. Forward and sideways forces together are kept inside
-// the friction ellipse of the two peaks, so a spinning or locked wheel loses side grip.
+// grip(|slip|) × load, against the slip. The two directions grip independently: a spinning or
+// locked wheel keeps its side grip, the forgiving handling an arcade racer wants (a car at full
+// throttle can still be steered).
 //
 // One physics step is integrated in a few slices (substeps). Each slice: the motor torque and
 // the spin damping act on the wheel's spin; the tyre forces are computed from the slips; a force

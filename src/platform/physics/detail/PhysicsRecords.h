@@ -14,6 +14,7 @@
 
 namespace ironlap {
 class Collider;
+class Component;
 class RigidBody;
 class SceneObject;
 class WheelCollider;
@@ -23,6 +24,9 @@ namespace ironlap::detail {
 
 struct BodyRecord;
 struct ColliderRecord;
+
+/// Warns, once per World, that a physics component was enabled in a World without PhysicsWorld.
+void warnNoPhysicsWorld(const Component& component);
 
 /// What the user pointer of every Bullet collision object points at: a body (its compound holds
 /// the body's solid colliders) or one collider with an object of its own (static or trigger).
