@@ -37,9 +37,9 @@ struct TemplateRef {
 
 /// The kinds of authored field the loader understands.
 enum class FieldKind {
-    Bool, Int, Float, String, Vec3, Vec4, Enum,
-    FloatList, IntList, StringList, Vec3List,
-    Curve, Template, ObjectRef, ObjectRefList, ComponentRef, ComponentRefList,
+    Bool, Int, Float, String, Vector3, Vector4, Enum,
+    FloatList, IntList, StringList, Vector3List,
+    CurveKeys, Template, ObjectRef, ObjectRefList, ComponentRef, ComponentRefList,
 };
 
 /// Name of a field kind as written in diagnostics ("float", "object reference", ...).
@@ -134,8 +134,8 @@ public:
         else if constexpr (std::is_same_v<F, int>) f.kind = FieldKind::Int;
         else if constexpr (std::is_same_v<F, float>) f.kind = FieldKind::Float;
         else if constexpr (std::is_same_v<F, std::string>) f.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<F, Vec3>) f.kind = FieldKind::Vec3;
-        else if constexpr (std::is_same_v<F, Vec4>) f.kind = FieldKind::Vec4;
+        else if constexpr (std::is_same_v<F, Vec3>) f.kind = FieldKind::Vector3;
+        else if constexpr (std::is_same_v<F, Vec4>) f.kind = FieldKind::Vector4;
         else if constexpr (std::is_enum_v<F>) {
             f.kind = FieldKind::Enum;
             f.readEnum = [](const void* p) { return static_cast<int>(*static_cast<const F*>(p)); };
@@ -143,8 +143,8 @@ public:
         } else if constexpr (std::is_same_v<F, std::vector<float>>) f.kind = FieldKind::FloatList;
         else if constexpr (std::is_same_v<F, std::vector<int>>) f.kind = FieldKind::IntList;
         else if constexpr (std::is_same_v<F, std::vector<std::string>>) f.kind = FieldKind::StringList;
-        else if constexpr (std::is_same_v<F, std::vector<Vec3>>) f.kind = FieldKind::Vec3List;
-        else if constexpr (std::is_same_v<F, Curve>) f.kind = FieldKind::Curve;
+        else if constexpr (std::is_same_v<F, std::vector<Vec3>>) f.kind = FieldKind::Vector3List;
+        else if constexpr (std::is_same_v<F, Curve>) f.kind = FieldKind::CurveKeys;
         else if constexpr (std::is_same_v<F, TemplateRef>) f.kind = FieldKind::Template;
         else if constexpr (std::is_same_v<F, Ref<SceneObject>>) f.kind = FieldKind::ObjectRef;
         else if constexpr (std::is_same_v<F, std::vector<Ref<SceneObject>>>) f.kind = FieldKind::ObjectRefList;

@@ -3,6 +3,7 @@
 // angles in degrees at interfaces, quaternions inside.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace ironlap {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -59,6 +60,7 @@ struct WorldSettings {
 };
 
 class World {
+    friend class SceneObject;
 public:
     explicit World(WorldSettings settings = {});
     ~World();
@@ -114,7 +116,8 @@ public:
     /// Loads a scene from a given file path now (tests).
     bool loadSceneFile(const std::filesystem::path& file, std::string_view name);
     /// Loads (once) and returns a template's dormant prototype, or null with an error.
-    SceneObject* loadTemplate(std::string_view path);
+    /// With `error` given, a failure is written there instead of being logged.
+    SceneObject* loadTemplate(std::string_view path, std::string* error = nullptr);
     const std::filesystem::path& assetRoot() const { return settings_.assetRoot; }
 
     // ---- systems ----
@@ -123,6 +126,7 @@ public:
 
     // ---- internals used by SceneObject, Component and the loader ----
     SceneObject& createDormantObject(std::string name, SceneObject* parent);
+    SceneObject& instantiateDormant(const SceneObject& original, SceneObject* dormantParent);
     void makeLive(std::vector<SceneObject*> roots);
     void discardDormant(SceneObject& root);
     void componentAttached(Component& c);
@@ -166,6 +170,7 @@ private:
     void afterResume(RunningSequence& entry);
     void runDelayedCalls();
     void compactSequences();
+    SceneObject& cloneDormant(const SceneObject& original, SceneObject* parent);
     void destroyTree(SceneObject& object);
     void flushDestroyed();
     void unloadScene();
@@ -186,9 +191,10 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::vector<RunningSequence> sequences_;
+    std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<DelayedCall> delayed_;
     std::unordered_map<std::string, Ref<SceneObject>> templates_;
+    std::unordered_set<std::string> loadingTemplates_;
     SceneObject* templateHolder_ = nullptr;
 
     std::string sceneName_;

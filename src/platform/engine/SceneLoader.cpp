@@ -1,0 +1,402 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_set>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/engine/World.h"
+
+namespace ironlap {
+
+using Json = nlohmann::json;
+
+struct SceneDocument {
+    std::string displayName;  // the file as named in diagnostics, e.g. "scenes/Level1.json"
+    Json json;
+};
+
+void SceneDocumentDeleter::operator()(SceneDocument* d) const { delete d; }
+
+ComponentRegistry& componentRegistry() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<SceneDocument, SceneDocumentDeleter> readSceneDocument(const std::filesystem::path& file,
+                                                                       std::string displayName, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = displayName + ": can't open the file";
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::unique_ptr<SceneDocument, SceneDocumentDeleter> doc(new SceneDocument{displayName, {}});
+    try {
+        doc->json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        const size_t at = std::min<size_t>(e.byte, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        error = displayName + ": malformed JSON at line " + std::to_string(line) + ": " + e.what();
+        return nullptr;
+    }
+    if (!doc->json.is_object()) {
+        error = displayName + ": the file must hold a JSON object";
+        return nullptr;
+    }
+    return doc;
+}
+
+namespace {
+
+struct LoadError {
+    std::string text;
+};
+
+/// One component's authored fields, applied after every object exists (references need them).
+struct PendingFields {
+    Component* component;
+    const Json* fields;
+    SceneObject* object;
+    std::string objectPath;
+};
+
+class Builder {
+public:
+    Builder(World& world, const SceneDocument& doc) : world_(world), doc_(doc) {}
+
+    std::vector<SceneObject*> buildScene() {
+        const Json& objs = doc_.json.contains("objects") ? doc_.json["objects"] : Json();
+        if (!objs.is_array()) fail("", "objects", "expected an array of objects");
+        for (size_t i = 0; i < objs.size(); ++i) buildObject(objs[i], nullptr, "objects[" + std::to_string(i) + "]");
+        applyFields();
+        return roots_;
+    }
+
+    SceneObject* buildTemplateRoot() {
+        if (!doc_.json.contains("root")) fail("", "root", "a template file needs a \"root\" object");
+        SceneObject& root = buildObject(doc_.json["root"], nullptr, "root");
+        applyFields();
+        return &root;
+    }
+
+    void discard() {
+        for (SceneObject* r : roots_) world_.discardDormant(*r);
+        roots_.clear();
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& objectPath, const std::string& field, const std::string& what) {
+        std::string text = doc_.displayName + ": ";
+        if (!objectPath.empty()) text += objectPath + ": ";
+        if (!field.empty()) text += field + ": ";
+        throw LoadError{text + what};
+    }
+
+    static std::string describeJson(const Json& v) {
+        switch (v.type()) {
+            case Json::value_t::null: return "null";
+            case Json::value_t::boolean: return "a boolean";
+            case Json::value_t::string: return "a string";
+            case Json::value_t::array: return "an array";
+            case Json::value_t::object: return "an object";
+            default: return "a number";
+        }
+    }
+
+    SceneObject& buildObject(const Json& spec, SceneObject* parent, std::string where) {
+        if (!spec.is_object()) fail(where, "", "expected an object");
+        std::string name = "object";
+        if (spec.contains("name")) {
+            if (!spec["name"].is_string()) fail(where, "name", "expected a string, got " + describeJson(spec["name"]));
+            name = spec["name"].get<std::string>();
+            where = parent ? parent->path() + "/" + name : name;
+        }
+        SceneObject* object;
+        if (spec.contains("template")) {
+            const Json& t = spec["template"];
+            if (!t.is_string()) fail(where, "template", "expected a template path string");
+            std::string why;
+            SceneObject* proto = world_.loadTemplate(t.get<std::string>(), &why);
+            if (!proto) fail(where, "template", "missing or broken template '" + t.get<std::string>() + "' (" + why + ")");
+            object = &world_.instantiateDormant(*proto, parent);
+            if (spec.contains("name")) object->setName(name);
+        } else {
+            object = &world_.createDormantObject(name, parent);
+        }
+        if (!parent) roots_.push_back(object);  // collected at once so that a failure discards it
+        const std::string path = parent ? pathOf(*object) : object->name();
+        readHeader(spec, *object, path);
+        if (spec.contains("components")) {
+            const Json& comps = spec["components"];
+            if (!comps.is_array()) fail(path, "components", "expected an array");
+            for (size_t i = 0; i < comps.size(); ++i) addComponent(comps[i], *object, path, i);
+        }
+        if (spec.contains("children")) {
+            const Json& kids = spec["children"];
+            if (!kids.is_array()) fail(path, "children", "expected an array");
+            for (size_t i = 0; i < kids.size(); ++i) buildObject(kids[i], object, path + "/children[" + std::to_string(i) + "]");
+        }
+        return *object;
+    }
+
+    static std::string pathOf(const SceneObject& o) { return o.path(); }
+
+    Vec3 readVec3(const Json& v, const std::string& path, const std::string& field) {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            fail(path, field, "expected an array of 3 numbers, got " + describeJson(v));
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    void readHeader(const Json& spec, SceneObject& o, const std::string& path) {
+        static const std::unordered_set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation",
+                                                              "scale", "components", "children", "template"};
+        for (auto it = spec.begin(); it != spec.end(); ++it)
+            if (!known.count(it.key())) fail(path, it.key(), "unknown object property");
+        if (spec.contains("tag")) {
+            if (!spec["tag"].is_string()) fail(path, "tag", "expected a string");
+            o.setTag(spec["tag"].get<std::string>());
+        }
+        if (spec.contains("layer")) {
+            const Json& l = spec["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail(path, "layer", "expected an integer 0..31");
+            o.setLayer(l.get<int>());
+        }
+        if (spec.contains("active")) {
+            if (!spec["active"].is_boolean()) fail(path, "active", "expected a boolean");
+            o.setActive(spec["active"].get<bool>());
+        }
+        Transform& t = o.transform();
+        if (spec.contains("position")) t.setLocalPosition(readVec3(spec["position"], path, "position"));
+        if (spec.contains("rotation")) t.setLocalEulerAngles(readVec3(spec["rotation"], path, "rotation"));
+        if (spec.contains("scale")) t.setLocalScale(readVec3(spec["scale"], path, "scale"));
+    }
+
+    void addComponent(const Json& spec, SceneObject& owner, const std::string& path, size_t index) {
+        const std::string where = "components[" + std::to_string(index) + "]";
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+            fail(path, where, "expected an object with a \"type\" string");
+        for (auto it = spec.begin(); it != spec.end(); ++it)
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "path")
+                fail(path, where + "." + it.key(), "unknown component property (fields go under \"fields\")");
+        const std::string typeName = spec["type"].get<std::string>();
+        const ComponentTypeInfo* type = componentRegistry().find(typeName);
+        if (!type) fail(path, where, "unknown component type '" + typeName + "'");
+        // On a template copy, "path" picks a descendant and an existing component is overridden.
+        SceneObject* target = &owner;
+        std::string targetPath = path;
+        if (spec.contains("path")) {
+            if (!spec["path"].is_string()) fail(path, where + ".path", "expected a string");
+            target = owner.findByPath(spec["path"].get<std::string>());
+            if (!target) fail(path, where + ".path", "no object '" + spec["path"].get<std::string>() + "' below");
+            targetPath = pathOf(*target);
+        }
+        Component* c = nullptr;
+        for (const auto& existing : target->components())
+            if (&existing->typeInfo() == type) c = existing.get();
+        if (!c) c = target->addComponent(*type);
+        if (!c) fail(targetPath, typeName, "the component can't be created");
+        if (spec.contains("enabled")) {
+            if (!spec["enabled"].is_boolean()) fail(targetPath, typeName + ".enabled", "expected a boolean");
+            c->setEnabled(spec["enabled"].get<bool>());
+        }
+        if (spec.contains("fields")) {
+            if (!spec["fields"].is_object()) fail(targetPath, typeName + ".fields", "expected an object");
+            pending_.push_back({c, &spec["fields"], target, targetPath});
+        }
+    }
+
+    SceneObject* resolve(const Json& v, const std::string& path, const std::string& field) {
+        if (v.is_null()) return nullptr;
+        if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string())
+            fail(path, field, "expected an object reference {\"ref\": \"path\"}, got " + describeJson(v));
+        const std::string ref = v["ref"].get<std::string>();
+        const std::string_view rest = std::string_view(ref);
+        const size_t slash = rest.find('/');
+        const std::string_view first = rest.substr(0, slash);
+        for (SceneObject* r : roots_) {
+            if (!r || r->name() != first) continue;
+            SceneObject* o = slash == std::string_view::npos ? r : r->findByPath(rest.substr(slash + 1));
+            if (o) return o;
+        }
+        // A persistent object from an earlier scene may be named too.
+        if (SceneObject* live = world_.find(ref)) return live;
+        fail(path, field, "dangling reference '" + ref + "'");
+    }
+
+    template <class T>
+    T readScalar(const Json& v, const std::string& path, const std::string& field, const FieldInfo& f) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (!v.is_number_integer()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!v.is_number()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+        } else {
+            if (!v.is_string()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+        }
+        return v.get<T>();
+    }
+
+    template <class T>
+    std::vector<T> readList(const Json& v, const std::string& path, const std::string& field, const FieldInfo& f) {
+        if (!v.is_array()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+        std::vector<T> out;
+        for (size_t i = 0; i < v.size(); ++i) out.push_back(readScalar<T>(v[i], path, field + "[" + std::to_string(i) + "]", f));
+        return out;
+    }
+
+    Curve readCurve(const Json& v, const std::string& path, const std::string& field) {
+        if (!v.is_array()) fail(path, field, "expected a curve (an array of keys), got " + describeJson(v));
+        std::vector<CurveKey> keys;
+        bool hasTangents = false;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Json& k = v[i];
+            const std::string at = field + "[" + std::to_string(i) + "]";
+            CurveKey key;
+            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number()) {
+                key.time = k[0].get<float>();
+                key.value = k[1].get<float>();
+            } else if (k.is_object() && k.contains("time") && k.contains("value") && k["time"].is_number() && k["value"].is_number()) {
+                key.time = k["time"].get<float>();
+                key.value = k["value"].get<float>();
+                if (k.contains("in") || k.contains("out")) hasTangents = true;
+                if (k.contains("in")) key.inTangent = k["in"].get<float>();
+                if (k.contains("out")) key.outTangent = k["out"].get<float>();
+            } else {
+                fail(path, at, "expected [time, value] or {\"time\", \"value\", \"in\", \"out\"}");
+            }
+            if (!keys.empty() && key.time <= keys.back().time) fail(path, at, "key times must increase");
+            keys.push_back(key);
+        }
+        if (!hasTangents) {  // plain [time, value] keys join with straight lines
+            for (size_t i = 0; i + 1 < keys.size(); ++i) {
+                const float slope = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
+                keys[i].outTangent = slope;
+                keys[i + 1].inTangent = slope;
+            }
+        }
+        return Curve(std::move(keys));
+    }
+
+    Component* resolveComponent(const Json& v, const FieldInfo& f, const std::string& path, const std::string& field) {
+        SceneObject* o = resolve(v, path, field);
+        if (!o) return nullptr;
+        Component* c = f.findOn(*o);
+        if (!c) fail(path, field, "'" + v["ref"].get<std::string>() + "' has no " + f.referencedType + " component");
+        return c;
+    }
+
+    void applyField(Component& c, const FieldInfo& f, const Json& v, const std::string& path, const std::string& field) {
+        void* p = f.address(c);
+        switch (f.kind) {
+            case FieldKind::Bool: *static_cast<bool*>(p) = readScalar<bool>(v, path, field, f); break;
+            case FieldKind::Int: *static_cast<int*>(p) = readScalar<int>(v, path, field, f); break;
+            case FieldKind::Enum: f.writeEnum(p, readScalar<int>(v, path, field, f)); break;
+            case FieldKind::Float: *static_cast<float*>(p) = readScalar<float>(v, path, field, f); break;
+            case FieldKind::String: *static_cast<std::string*>(p) = readScalar<std::string>(v, path, field, f); break;
+            case FieldKind::Vector3: *static_cast<Vec3*>(p) = readVec3(v, path, field); break;
+            case FieldKind::Vector4: {
+                if (!v.is_array() || v.size() != 4) fail(path, field, "expected an array of 4 numbers");
+                const auto n = readList<float>(v, path, field, f);
+                *static_cast<Vec4*>(p) = {n[0], n[1], n[2], n[3]};
+                break;
+            }
+            case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = readList<float>(v, path, field, f); break;
+            case FieldKind::IntList: *static_cast<std::vector<int>*>(p) = readList<int>(v, path, field, f); break;
+            case FieldKind::StringList: *static_cast<std::vector<std::string>*>(p) = readList<std::string>(v, path, field, f); break;
+            case FieldKind::Vector3List: {
+                if (!v.is_array()) fail(path, field, "expected an array of [x, y, z] arrays");
+                auto& out = *static_cast<std::vector<Vec3>*>(p);
+                out.clear();
+                for (size_t i = 0; i < v.size(); ++i) out.push_back(readVec3(v[i], path, field + "[" + std::to_string(i) + "]"));
+                break;
+            }
+            case FieldKind::CurveKeys: *static_cast<Curve*>(p) = readCurve(v, path, field); break;
+            case FieldKind::Template: {
+                auto& t = *static_cast<TemplateRef*>(p);
+                if (v.is_null()) { t = {}; break; }
+                if (!v.is_string()) fail(path, field, "expected a template path string, got " + describeJson(v));
+                t.path = v.get<std::string>();
+                std::string why;
+                t.prototype.reset(world_.loadTemplate(t.path, &why));
+                if (!t.prototype) fail(path, field, "missing or broken template '" + t.path + "' (" + why + ")");
+                break;
+            }
+            case FieldKind::ObjectRef: static_cast<Ref<SceneObject>*>(p)->reset(resolve(v, path, field)); break;
+            case FieldKind::ObjectRefList: {
+                if (!v.is_array()) fail(path, field, "expected an array of object references");
+                auto& out = *static_cast<std::vector<Ref<SceneObject>>*>(p);
+                out.clear();
+                for (size_t i = 0; i < v.size(); ++i) out.emplace_back(resolve(v[i], path, field + "[" + std::to_string(i) + "]"));
+                break;
+            }
+            case FieldKind::ComponentRef: f.writeRef(p, 0, resolveComponent(v, f, path, field)); break;
+            case FieldKind::ComponentRefList: {
+                if (!v.is_array()) fail(path, field, "expected an array of object references");
+                f.clearRefs(p);
+                for (size_t i = 0; i < v.size(); ++i)
+                    f.writeRef(p, i, resolveComponent(v[i], f, path, field + "[" + std::to_string(i) + "]"));
+                break;
+            }
+        }
+    }
+
+    void applyFields() {
+        for (const PendingFields& pf : pending_) {
+            const ComponentTypeInfo& type = pf.component->typeInfo();
+            for (auto it = pf.fields->begin(); it != pf.fields->end(); ++it) {
+                const std::string field = type.name + "." + it.key();
+                const FieldInfo* f = type.field(it.key());
+                if (!f) fail(pf.objectPath, field, "unknown field of " + type.name);
+                applyField(*pf.component, *f, it.value(), pf.objectPath, field);
+            }
+        }
+        pending_.clear();
+    }
+
+    World& world_;
+    const SceneDocument& doc_;
+    std::vector<SceneObject*> roots_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+bool buildSceneObjects(World& world, SceneDocument& document, std::vector<SceneObject*>& roots, std::string& error) {
+    Builder builder(world, document);
+    try {
+        roots = builder.buildScene();
+        return true;
+    } catch (const LoadError& e) {
+        builder.discard();
+        roots.clear();
+        error = e.text;
+        return false;
+    } catch (const std::exception& e) {  // a value out of range for its type, and the like
+        builder.discard();
+        roots.clear();
+        error = document.displayName + ": " + e.what();
+        return false;
+    }
+}
+
+SceneObject* buildTemplate(World& world, SceneDocument& document, std::string& error) {
+    Builder builder(world, document);
+    try {
+        return builder.buildTemplateRoot();
+    } catch (const LoadError& e) {
+        builder.discard();
+        error = e.text;
+    } catch (const std::exception& e) {
+        builder.discard();
+        error = document.displayName + ": " + e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace ironlap

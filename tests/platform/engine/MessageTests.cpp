@@ -1,0 +1,83 @@
+#include "EngineFixture.h"
+
+namespace ironlap::testing {
+namespace {
+
+class Named : public Component {
+public:
+    std::string got;
+    static void describe(ComponentType<Named>& t) {
+        t.name("Named").message("Hurt", &Named::Hurt).message("Rename", &Named::Rename).message("Pick", &Named::Pick);
+    }
+    void Hurt(float amount) { got = "Hurt " + std::to_string(static_cast<int>(amount)); }
+    void Rename(const std::string& s) { got = "Rename " + s; }
+    void Pick(SceneObject* o) { got = std::string("Pick ") + (o ? o->name() : "none"); }
+};
+
+class MessageTest : public EngineTest {
+protected:
+    // Car -> Colliders -> Box, Car -> Body
+    SceneObject& car = world.createObject("Car");
+    SceneObject& colliders = world.createObject("Colliders", &car);
+    SceneObject& box = world.createObject("Box", &colliders);
+    SceneObject& body = world.createObject("Body", &car);
+    void SetUp() override {
+        for (SceneObject* o : {&car, &colliders, &box, &body}) probe(*o);
+    }
+};
+
+TEST_F(MessageTest, ReachSelfUpwardsAndBroadcast) {
+    struct Case { Reach reach; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {Reach::Self, {"Colliders.Ping"}},
+        {Reach::Upwards, {"Colliders.Ping", "Car.Ping"}},
+        {Reach::Broadcast, {"Colliders.Ping", "Box.Ping"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        colliders.send("Ping", {}, c.reach);
+        EXPECT_EQ(log, c.expected);
+    }
+    log.clear();
+    car.broadcast("Ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"Car.Ping", "Colliders.Ping", "Box.Ping", "Body.Ping"}));
+}
+
+TEST_F(MessageTest, InactiveObjectsAreSkippedAndNoReceiverIsNoErrorUnlessRequired) {
+    body.setActive(false);
+    log.clear();
+    car.broadcast("Ping");
+    EXPECT_EQ(countOf("Body.Ping"), 0);
+    DiagnosticCapture capture;
+    EXPECT_EQ(car.send("NobodyHasThis"), 0);
+    EXPECT_TRUE(capture.entries().empty());
+    car.send("NobodyHasThis", {}, Reach::Self, Receiver::Required);
+    EXPECT_TRUE(capture.has(Severity::Error, "'NobodyHasThis' sent to 'Car' has no receiver"));
+}
+
+TEST_F(MessageTest, ArgumentsReachTheOperationAndMismatchesAreReported) {
+    Named& n = box.addComponent<Named>();
+    box.send("Hurt", 12.0f);
+    EXPECT_EQ(n.got, "Hurt 12");
+    box.send("Hurt", 7);  // an int widens to float
+    EXPECT_EQ(n.got, "Hurt 7");
+    box.send("Rename", std::string("CAR"));
+    EXPECT_EQ(n.got, "Rename CAR");
+    box.send("Pick", &car);
+    EXPECT_EQ(n.got, "Pick Car");
+    box.send("SetValue", 3);
+    EXPECT_EQ(box.getComponent<Probe>()->value, 3);
+    DiagnosticCapture capture;
+    box.send("Hurt", std::string("lots"));
+    EXPECT_TRUE(capture.has(Severity::Error, "Hurt expects float, got string"));
+    EXPECT_EQ(n.got, "Pick Car");
+}
+
+TEST_F(MessageTest, AnOperationWithoutArgumentIgnoresTheArgument) {
+    log.clear();
+    box.send("Ping", 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"Box.Ping"}));
+}
+
+}  // namespace
+}  // namespace ironlap::testing

@@ -1,0 +1,144 @@
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace ironlap::testing {
+namespace {
+
+enum class Kind { Nitro = 0, Freeze = 1 };
+
+class Settings : public Component {
+public:
+    float torque = 8000;
+    bool player = false;
+    std::string nick = "Player";
+    std::vector<float> ratios;
+    Curve curve;
+    Vec3 offset{0};
+    Kind kind = Kind::Nitro;
+    Ref<SceneObject> container;
+    Ref<Probe> probeRef;
+    std::vector<Ref<SceneObject>> points;
+    TemplateRef effect;
+    static void describe(ComponentType<Settings>& t) {
+        t.name("Settings")
+            .field("torque", &Settings::torque)
+            .field("player", &Settings::player)
+            .field("nick", &Settings::nick)
+            .field("ratios", &Settings::ratios)
+            .field("curve", &Settings::curve)
+            .field("offset", &Settings::offset)
+            .field("kind", &Settings::kind)
+            .field("container", &Settings::container)
+            .field("probeRef", &Settings::probeRef)
+            .field("points", &Settings::points)
+            .field("effect", &Settings::effect);
+    }
+};
+
+class SceneLoaderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        componentRegistry().add<Probe>();
+        componentRegistry().add<Settings>();
+    }
+    std::string writeScene(const std::string& name, const std::string& text) {
+        const std::string path = ::testing::TempDir() + name + ".json";
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndTemplates) {
+    ASSERT_TRUE(world.loadSceneNow("Good"));
+    SceneObject* car = world.find("Cars/Car1");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->tag(), "Vehicle");
+    EXPECT_EQ(car->layer(), 17);
+    EXPECT_FLOAT_EQ(car->transform().position().x, 3);
+    Settings* s = car->getComponent<Settings>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->torque, 9000);
+    EXPECT_TRUE(s->player);
+    EXPECT_EQ(s->nick, "ACE");
+    EXPECT_EQ(s->ratios, (std::vector<float>{1, 1.5f, 2}));
+    EXPECT_FLOAT_EQ(s->curve.evaluate(0.5f), 0.5f);
+    EXPECT_EQ(s->kind, Kind::Freeze);
+    EXPECT_EQ(s->container.get(), world.find("Cars"));
+    EXPECT_EQ(s->probeRef.get(), world.find("Cars/Car1/Body")->getComponent<Probe>());
+    EXPECT_EQ(s->points.size(), 2u);
+    ASSERT_TRUE(s->effect);
+    EXPECT_EQ(s->effect.prototype->name(), "Spark");
+    // The template copy in the scene, with an override of its Probe value.
+    SceneObject* copy = world.find("Cars/FromTemplate");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->child("Glow"), nullptr);
+    EXPECT_EQ(copy->getComponent<Probe>()->value, 7);
+    // Spawning from a template reference gives a live copy.
+    SceneObject& spawned = world.instantiate(*s->effect.prototype, Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    EXPECT_TRUE(spawned.live());
+    EXPECT_EQ(spawned.getComponent<Probe>()->value, 5);
+}
+
+TEST_F(SceneLoaderTest, BrokenFilesFailWithOneErrorNamingFileObjectAndField) {
+    struct Case { const char* name; const char* text; const char* expected; };
+    const Case cases[] = {
+        {"Malformed", R"({"objects": [ {"name": "A",, } ]})", "malformed JSON at line 1"},
+        {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "A: components[0]: unknown component type 'Nope'"},
+        {"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"torq": 1}}]}]})",
+         "A: Settings.torq: unknown field of Settings"},
+        {"WrongType", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Settings", "fields": {"torque": "fast"}}]}]}]})",
+         "A/B: Settings.torque: expected a number, got a string"},
+        {"Dangling", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"container": {"ref": "Ghost"}}}]}]})",
+         "A: Settings.container: dangling reference 'Ghost'"},
+        {"WrongComponent", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"probeRef": {"ref": "A"}}}]}]})",
+         "A: Settings.probeRef: 'A' has no Probe component"},
+        {"MissingTemplate", R"({"objects": [{"name": "A", "template": "templates/Nothing.json"}]})",
+         "A: template: missing or broken template 'templates/Nothing.json'"},
+        {"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "A: layer: expected an integer 0..31"},
+    };
+    ASSERT_TRUE(world.loadSceneNow("Good"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeScene(c.name, c.text);
+        DiagnosticCapture capture;
+        EXPECT_FALSE(world.loadSceneFile(file, c.name));
+        ASSERT_EQ(capture.count(Severity::Error), 1) << (capture.entries().empty() ? "" : capture.entries()[0].text);
+        EXPECT_TRUE(capture.has(Severity::Error, c.expected)) << capture.entries()[0].text;
+        EXPECT_TRUE(capture.has(Severity::Error, file));
+        // The running scene stays, and nothing of the broken one was left behind.
+        EXPECT_EQ(world.sceneName(), "Good");
+        EXPECT_NE(world.find("Cars/Car1"), nullptr);
+        EXPECT_EQ(world.find("A"), nullptr);
+    }
+}
+
+TEST_F(SceneLoaderTest, LoadByNameAtTheEndOfTheFrameAndInTheBackground) {
+    world.loadScene("Good");
+    EXPECT_EQ(world.find("Cars"), nullptr);
+    frames(1);
+    EXPECT_NE(world.find("Cars"), nullptr);
+    const SceneLoadStatus& status = world.loadSceneInBackground("Empty");
+    frames(1);
+    EXPECT_FALSE(status.done);
+    EXPECT_GT(status.progress, 0.0f);
+    EXPECT_NE(world.find("Cars"), nullptr);  // the old scene runs until the new one is ready
+    frames(2);
+    EXPECT_TRUE(world.backgroundLoad().done);
+    EXPECT_FLOAT_EQ(world.backgroundLoad().progress, 1.0f);
+    EXPECT_EQ(world.sceneName(), "Empty");
+    EXPECT_EQ(world.find("Cars"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, UnknownSceneNameIsAnErrorAndTemplatePathsStayInside) {
+    DiagnosticCapture capture;
+    EXPECT_FALSE(world.loadSceneNow("NoSuchScene"));
+    EXPECT_TRUE(capture.has(Severity::Error, "scenes/NoSuchScene.json: can't open the file"));
+    EXPECT_EQ(world.loadTemplate("../../etc/passwd"), nullptr);
+    EXPECT_TRUE(capture.has(Severity::Error, "must stay inside the asset folder"));
+}
+
+}  // namespace
+}  // namespace ironlap::testing

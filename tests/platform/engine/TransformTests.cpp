@@ -1,0 +1,46 @@
+#include "EngineFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+namespace ironlap::testing {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
+                                                       << b.y << "," << b.z;
+}
+
+TEST(MathTest, AxesAreLeftHandedYUpZForward) {
+    // Yaw +90 turns forward to the right; pitch +90 turns it down.
+    expectNear(quatFromEuler({0, 90, 0}) * kForward, kRight);
+    expectNear(quatFromEuler({90, 0, 0}) * kForward, -kUp);
+    expectNear(quatFromEuler({0, 0, 90}) * kRight, kUp);
+    expectNear(glm::cross(kUp, kForward), kRight);
+}
+
+TEST(MathTest, EulerAnglesRoundTrip) {
+    for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(350, 45, 5), Vec3(0, 0, 0)}) {
+        expectNear(eulerFromQuat(quatFromEuler(e)), e, 1e-2f);
+    }
+    EXPECT_FLOAT_EQ(deltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(lerpAngle(350, 10, 0.5f), 360);
+}
+
+TEST_F(EngineTest, WorldAndLocalFramesConvert) {
+    SceneObject& car = world.createObject("Car");
+    SceneObject& wheel = world.createObject("Wheel", &car);
+    car.transform().setPosition({10, 0, 0});
+    car.transform().setEulerAngles({0, 90, 0});
+    wheel.transform().setLocalPosition({0, 0, 2});  // two metres ahead of the car
+    expectNear(wheel.transform().position(), {12, 0, 0});
+    expectNear(wheel.transform().forward(), kRight);
+    expectNear(car.transform().inverseTransformPoint({12, 0, 0}), {0, 0, 2});
+    expectNear(car.transform().inverseTransformDirection(kRight), kForward);
+    wheel.setParent(nullptr, true);
+    expectNear(wheel.transform().position(), {12, 0, 0});
+    car.transform().lookAt({10, 0, -5});
+    expectNear(car.transform().forward(), -kForward);
+}
+
+}  // namespace
+}  // namespace ironlap::testing
