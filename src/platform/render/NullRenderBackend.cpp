@@ -11,6 +11,7 @@ void NullRenderBackend::renderFrame(const RenderFrame& frame) {
     stats_ = {};
     for (const SceneView& view : frame.views) {
         stats_.drawItems += static_cast<int>(view.items.size());
+        stats_.culledItems += view.culledItems;
         batcher_.build(view.items);
         stats_.sceneBatches += static_cast<int>(batcher_.batches().size());
         stats_.triangles += batcher_.triangleCount();

@@ -47,6 +47,7 @@ void ParticleSimulation::emit(const ParticleSettings& settings, int count, const
 }
 
 void ParticleSimulation::play(const ParticleSettings& settings, const Mat4& emitterToWorld) {
+    if (playing_) return;  // already running: it carries on (no second burst)
     playing_ = true;
     playTime_ = 0;
     emissionDebt_ = 0;

@@ -37,7 +37,8 @@ class ParticleSimulation {
 public:
     explicit ParticleSimulation(uint64_t seed = 1) : random_(seed) {}
 
-    /// Starts emitting: the burst now (through `emitterToWorld`), then the steady rate.
+    /// Starts emitting: the burst now (through `emitterToWorld`), then the steady rate. Playing
+    /// an effect that is still playing changes nothing.
     void play(const ParticleSettings& settings, const Mat4& emitterToWorld);
     /// Stops emitting; the particles alive live on.
     void stop() { playing_ = false; }

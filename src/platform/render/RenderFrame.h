@@ -22,14 +22,14 @@ struct Environment {
     Vec3 groundColour{0.36f, 0.34f, 0.30f}; ///< colour below the horizon, and the ambient from below
     /// Direction the sunlight travels (from the sun towards the ground), world.
     Vec3 sunDirection{-0.45f, -0.80f, 0.40f};
-    Vec3 sunColour{1.0f, 0.95f, 0.86f};     ///< light colour times intensity
+    Vec3 sunColour{0.78f, 0.74f, 0.66f};    ///< direct light on a face turned to the sun
     float ambient = 0.45f;                  ///< strength of the sky's light on shaded sides, 0..1
     bool fog = true;
     Vec3 fogColour{0.72f, 0.83f, 0.94f};
     float fogStart = 60;                    ///< m from the camera where the fog begins
     float fogEnd = 450;                     ///< m where it hides everything
     bool shadows = true;
-    float shadowDistance = 70;              ///< m ahead of the camera that shadows cover
+    float shadowDistance = 50;              ///< m ahead of the camera that shadows cover
     float shadowStrength = 0.65f;           ///< 0 no shadow, 1 black
 };
 
@@ -83,6 +83,7 @@ struct SceneView {
     std::vector<DrawItem> shadowCasters;  ///< items that cast shadows into the view (some off screen)
     std::vector<ParticleDraw> particles;
     std::vector<TrailDraw> trails;
+    int culledItems = 0;               ///< items left out as outside the camera's view
 };
 
 struct RenderFrame {

@@ -105,6 +105,7 @@ void GlRenderBackend::renderFrame(const RenderFrame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const SceneView& view : frame.views) {
+        stats_.culledItems += view.culledItems;
         s.scene.renderShadows(view, env, s.cache, stats_);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         const Rect r = view.camera.pixelRect();
