@@ -179,11 +179,16 @@ protected:
     void afterFrame() override;
 
 private:
+    void TrackRespawning();
+    void UpdateSkidSound();
+    float deviceTiltX() const;
     void ConstrainAngles();
     void FakeBodyRotation();
     Sequence NormalizeAngularVelocity(float seconds);
     Sequence RestoreGravityForce(float seconds);
     void applyUpgrades();
+    int fallbackGear() const;
+    void checkAuthoredValues();
 
     Ref<RigidBody> body_;
 };
