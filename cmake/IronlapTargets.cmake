@@ -1,6 +1,7 @@
 # Helpers that give every target of ours the same warnings, include root and sanitizer flags.
 
-set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Werror)
+# -Wno-restrict: g++ 12 reports false positives in std::string at -O3.
+set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Werror)
 
 function(ironlap_apply_flags target)
   target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS})
