@@ -1,0 +1,292 @@
+#include "platform/store/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "platform/engine/Diagnostics.h"
+#include "platform/store/CorruptFileAside.h"
+#include "platform/store/SettingsSchema.h"
+
+namespace ironlap {
+
+/// Why a file could not be opened, and whether the file itself is at fault (and so is moved
+/// aside) or only the moment is (locked by another process, disk full, out of memory).
+struct SqliteSettingsStore::OpenFailure {
+    std::string reason;
+    bool fileAtFault = true;
+};
+
+namespace {
+
+/// Resets a statement when the operation that stepped it returns, which also ends the read
+/// transaction it held (an open read would keep the log from being checkpointed).
+class StatementScope {
+public:
+    explicit StatementScope(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementScope() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+/// Result codes that say nothing is wrong with the file itself.
+bool momentaryFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_READONLY: return true;
+        default: return false;
+    }
+}
+
+/// Binds text for the statement's next run; the bytes must outlive it (they do: every run is reset
+/// before the operation returns). An empty view may carry no pointer, which would bind a null.
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string inQuotes(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.append(1, '"').append(text).append(1, '"');
+    return result;
+}
+
+}  // namespace
+
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, SqliteSettingsOptions options)
+    : file_(std::move(file)), options_(options) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    OpenFailure failure;
+    if (ec) {
+        failure = {"can't create its folder: " + ec.message(), false};
+    } else if (openFile(failure)) {
+        persistent_ = true;
+        return;
+    }
+    closeDatabase();
+    recoverFrom(failure);
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() { closeDatabase(); }
+
+void SqliteSettingsStore::recoverFrom(const OpenFailure& failure) {
+    std::error_code ec;
+    const bool present = std::filesystem::symlink_status(file_, ec).type() != std::filesystem::file_type::not_found;
+    if (failure.fileAtFault && present) {
+        const std::filesystem::path aside = moveCorruptFileAside(file_, ec);
+        if (!aside.empty()) {
+            logError("Settings file " + inQuotes(file_.string()) + " is unusable (" + failure.reason +
+                     "); moved it aside to " + inQuotes(aside.string()) + " and started on defaults");
+            OpenFailure fresh;
+            if (openFile(fresh)) {
+                persistent_ = true;
+                return;
+            }
+            closeDatabase();
+            logError("Can't create a fresh settings file " + inQuotes(file_.string()) + " (" + fresh.reason +
+                     "); progress will not be saved this session");
+        } else {
+            logError("Settings file " + inQuotes(file_.string()) + " is unusable (" + failure.reason +
+                     ") and can't be moved aside (" + ec.message() +
+                     "); progress will not be saved this session");
+        }
+    } else {
+        logError("Can't open settings file " + inQuotes(file_.string()) + " (" + failure.reason +
+                 "); progress will not be saved this session");
+    }
+    if (!openMemory()) logError("Can't set up the in-memory settings store; nothing will be kept");
+}
+
+bool SqliteSettingsStore::openFile(OpenFailure& failure) {
+    const auto fail = [&](int code, std::string reason) {
+        failure = {std::move(reason), !momentaryFailure(code)};
+        return false;
+    };
+    if (std::string problem = settingsFileProblem(file_); !problem.empty()) {
+        failure = {std::move(problem), true};
+        return false;
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    // Until the file proves to be ours, closing it must not fold its log into it or delete the
+    // log: a file moved aside keeps its companions as they were.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    // Look before changing anything: another program's database must be left exactly as it was.
+    const SchemaCheck check = checkSettingsSchema(db_, kApplicationId, kFormatVersion);
+    if (check.state == SchemaState::Failed) return fail(check.code, check.problem);
+    if (check.state == SchemaState::Unusable) {
+        failure = {check.problem, true};
+        return false;
+    }
+
+    std::string journal;
+    rc = settingsQueryText(db_, "PRAGMA journal_mode = WAL", journal);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    if (journal != "wal")
+        logWarning("Settings file " + inQuotes(file_.string()) + " can't use a write-ahead log (journal mode " +
+                   journal + "); writes stay safe but slower");
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+
+    if (check.state == SchemaState::Empty) {
+        rc = createSettingsSchema(db_, kApplicationId, kFormatVersion);
+        if (rc != SQLITE_OK) return fail(rc, std::string("can't create the settings table: ") + sqlite3_errstr(rc));
+    }
+    if (!prepareStatements()) return fail(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
+}
+
+bool SqliteSettingsStore::openMemory() {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        createSettingsSchema(db_, kApplicationId, kFormatVersion) != SQLITE_OK || !prepareStatements()) {
+        closeDatabase();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteSettingsStore::prepareStatements() {
+    const auto prepare = [this](const char* sql, sqlite3_stmt*& statement) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+    };
+    return prepare("SELECT kind, value FROM settings WHERE key = ?1", get_) &&
+           prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                   put_) &&
+           prepare("SELECT 1 FROM settings WHERE key = ?1", has_) &&
+           prepare("DELETE FROM settings WHERE key = ?1", remove_) && prepare("DELETE FROM settings", clear_);
+}
+
+void SqliteSettingsStore::closeDatabase() {
+    for (sqlite3_stmt** statement : {&get_, &put_, &has_, &remove_, &clear_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    // The last connection to close checkpoints the log into the file and removes it.
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::string SqliteSettingsStore::describe() const {
+    return persistent_ ? inQuotes(file_.string()) : std::string("memory");
+}
+
+void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, std::string_view key) const {
+    bindText(statement, 1, key);
+}
+
+bool SqliteSettingsStore::readRow(std::string_view key, Kind expected) const {
+    if (!get_) return false;
+    bindKey(get_, key);
+    const int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) return sqlite3_column_int(get_, 0) == static_cast<int>(expected);
+    if (rc != SQLITE_DONE)
+        logError("Can't read setting " + inQuotes(key) + " from " + describe() + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
+int SqliteSettingsStore::getInt(std::string_view key, int fallback) const {
+    if (!get_) return fallback;
+    StatementScope scope(get_);
+    if (!readRow(key, Kind::Int) || sqlite3_column_type(get_, 1) != SQLITE_INTEGER) return fallback;
+    const sqlite3_int64 value = sqlite3_column_int64(get_, 1);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(value);
+}
+
+float SqliteSettingsStore::getFloat(std::string_view key, float fallback) const {
+    if (!get_) return fallback;
+    StatementScope scope(get_);
+    if (!readRow(key, Kind::Float)) return fallback;
+    switch (sqlite3_column_type(get_, 1)) {
+        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(get_, 1));
+        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();  // the database keeps NaN as null
+        default: return fallback;
+    }
+}
+
+std::string SqliteSettingsStore::getString(std::string_view key, std::string_view fallback) const {
+    if (!get_) return std::string(fallback);
+    StatementScope scope(get_);
+    if (!readRow(key, Kind::String) || sqlite3_column_type(get_, 1) != SQLITE_TEXT) return std::string(fallback);
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(get_, 1));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get_, 1)));
+}
+
+bool SqliteSettingsStore::hasKey(std::string_view key) const {
+    if (!has_) return false;
+    StatementScope scope(has_);
+    bindKey(has_, key);
+    const int rc = sqlite3_step(has_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        logError("Can't read setting " + inQuotes(key) + " from " + describe() + ": " + sqlite3_errmsg(db_));
+    return rc == SQLITE_ROW;
+}
+
+void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what) {
+    StatementScope scope(statement);
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        logError("Can't " + std::string(what) + " setting " + inQuotes(key) + " in " + describe() + ": " +
+                 sqlite3_errmsg(db_));
+}
+
+void SqliteSettingsStore::setInt(std::string_view key, int value) {
+    if (!put_) return;
+    bindKey(put_, key);
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Int));
+    sqlite3_bind_int64(put_, 3, value);
+    runWrite(put_, key, "save");
+}
+
+void SqliteSettingsStore::setFloat(std::string_view key, float value) {
+    if (!put_) return;
+    bindKey(put_, key);
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Float));
+    if (std::isnan(value))
+        sqlite3_bind_null(put_, 3);
+    else
+        sqlite3_bind_double(put_, 3, static_cast<double>(value));
+    runWrite(put_, key, "save");
+}
+
+void SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
+    if (!put_) return;
+    bindKey(put_, key);
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::String));
+    bindText(put_, 3, value);
+    runWrite(put_, key, "save");
+}
+
+void SqliteSettingsStore::deleteKey(std::string_view key) {
+    if (!remove_) return;
+    bindKey(remove_, key);
+    runWrite(remove_, key, "delete");
+}
+
+void SqliteSettingsStore::deleteAll() {
+    if (!clear_) return;
+    StatementScope scope(clear_);
+    if (sqlite3_step(clear_) != SQLITE_DONE)
+        logError("Can't delete the settings in " + describe() + ": " + sqlite3_errmsg(db_));
+}
+
+}  // namespace ironlap
