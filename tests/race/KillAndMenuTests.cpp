@@ -74,8 +74,7 @@ TEST_F(MenuTest, PauseStopsGameTimeAndSilencesAndContinueRestores) {
 TEST_F(MenuTest, MenuButtonsSilenceRaiseGameBeforeSceneChangedAndLoadTheMenuAQuarterSecondLater) {
     addVolumes();
     raceUnderway();
-    flow->ShowPauseMenu();  // without a screen controller only the message; time runs on
-    world.setTimeScale(0);
+    world.setTimeScale(0);  // as in the pause window
     calls.calls.clear();
     flow->PauseMenuPressed();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
