@@ -1,5 +1,7 @@
 #include "vehicle/SimpleVehicle.h"
 
+#include <string>
+
 #include "core/CustomEventHandler.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
@@ -108,6 +110,7 @@ void SimpleVehicle::onDisable() {
 
 void SimpleVehicle::start() {
     if (!body_) body_.reset(getComponent<RigidBody>());
+    checkAuthoredValues();
     respawnDeadTimer = 0;
     isFinished = false;
     isStarted = false;
@@ -123,6 +126,19 @@ void SimpleVehicle::start() {
     if (RigidBody* rb = body()) rb->setMaxAngularVelocity(normalMaxAngleVelocity);
     if (SceneObject* arrow = world().find("ArrowOffset")) speedArrow.reset(componentNamed(*arrow, "MeterArrow"));
     if (ControlledByPlayer) MakePlayerNickName();
+}
+
+void SimpleVehicle::checkAuthoredValues() {
+    const int count = static_cast<int>(FakeGearRatio.size());
+    if (count < 6)
+        logError("SimpleVehicle on '" + object().path() + "': FakeGearRatio has " + std::to_string(count) +
+                 " entries, at least 6 are needed (gear 5 is the one the throttle falls back to); using gear " +
+                 std::to_string(fallbackGear()) + " instead");
+    if (count > 0 && (fakeCurrentGear < 0 || fakeCurrentGear >= count)) {
+        logError("SimpleVehicle on '" + object().path() + "': fakeCurrentGear " + std::to_string(fakeCurrentGear) +
+                 " is not a gear of FakeGearRatio; using " + std::to_string(fallbackGear()));
+        fakeCurrentGear = fallbackGear();
+    }
 }
 
 void SimpleVehicle::physicsStep() {

@@ -105,8 +105,8 @@ void SimpleVehicle::FakeControlls2(float step) {
     UpdateCurrentTorque(step);
     if (isSteeringUnderControl) {
         const float angle = inputSteer * kSteerDegreesPerInput;
-        if (FrontLeftWheel) FrontLeftWheel->setSteerAngle(angle);
-        if (FrontRightWheel) FrontRightWheel->setSteerAngle(angle);
+        if (FrontLeftWheel) FrontLeftWheel->steerAngle = angle;
+        if (FrontRightWheel) FrontRightWheel->steerAngle = angle;
     }
     float torque = 0;
     if (isTorqueUnderControl) {
@@ -123,9 +123,9 @@ void SimpleVehicle::FakeControlls2(float step) {
     // negative one does.
     const float brake = -(currentTorque * fake2CurrentBrakeCoeff);
     for (const Ref<WheelCollider>* wheel : {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
-        if (*wheel) (*wheel)->setBrakeTorque(brake);
+        if (*wheel) (*wheel)->brakeTorque = brake;
     for (const Ref<WheelCollider>* wheel : {&FrontLeftWheel, &FrontRightWheel, &BackLeftWheel, &BackRightWheel})
-        if (*wheel) (*wheel)->setMotorTorque(currentTorque);
+        if (*wheel) (*wheel)->motorTorque = currentTorque;
 
     if (RigidBody* rb = body()) {
         const float force = isNeedToApplyAdditionalGravityForce ? kStrongDownForce : kWeakDownForce;

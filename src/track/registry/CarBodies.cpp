@@ -1,6 +1,7 @@
 #include "track/registry/CarBodies.h"
 
 #include "platform/engine/SceneObject.h"
+#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 
@@ -8,6 +9,12 @@ bool carriesRigidBody(const SceneObject& object) {
     for (const auto& c : object.components())
         if (c->typeInfo().name == "RigidBody") return true;
     return false;
+}
+
+SimpleVehicle* carComponentOf(const SceneObject& object) {
+    for (const auto& c : object.components())
+        if (c->typeInfo().name == "SimpleVehicle") return static_cast<SimpleVehicle*>(c.get());
+    return nullptr;
 }
 
 std::vector<Ref<SceneObject>> findCarObjects(const SceneObject& container, const SceneObject* skip,

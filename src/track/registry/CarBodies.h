@@ -8,9 +8,14 @@
 namespace ironlap {
 
 class SceneObject;
+class SimpleVehicle;
 
 /// The object carries a rigid body.
 bool carriesRigidBody(const SceneObject& object);
+
+/// The car component on the object, or null. The registry sits below the car library, so the car
+/// is recognised by its registered class name rather than by its type.
+SimpleVehicle* carComponentOf(const SceneObject& object);
 
 /// Every object below `container` (depth first, each object before its children) that carries a
 /// rigid body, except `container` itself and `skip` (may be null); only active ones unless asked.

@@ -30,8 +30,7 @@ void TrackData::describe(ComponentType<TrackData>& t) {
         .field("waypointContainer", &TrackData::waypointContainer)
         .field("carsContainer", &TrackData::carsContainer)
         .field("bonusesContainer", &TrackData::bonusesContainer)
-        .field("playerTransform", &TrackData::playerTransform)
-        .field("playerVehicle", &TrackData::playerVehicle);
+        .field("playerTransform", &TrackData::playerTransform);
 }
 
 void TrackData::created() { Collect(); }
@@ -41,6 +40,7 @@ void TrackData::Collect() {
     GetBonuses();
     GetCars();
     if (!playerTransform) logError("playerTransform not setted for TrackData");
+    if (!playerVehicle && playerTransform) playerVehicle.reset(carComponentOf(*playerTransform));
 }
 
 void TrackData::GetWaypoints() {
@@ -79,7 +79,7 @@ void TrackData::GetCars() {
     if (!carsContainer) return;
     for (const Ref<SceneObject>& car : findCarObjects(*carsContainer, object().parent())) {
         cars.push_back(car);
-        vehicles.emplace_back(car->getComponent<SimpleVehicle>());
+        vehicles.emplace_back(carComponentOf(*car));
         carsHealths.emplace_back(componentImplementing<HealthStatus>(*car));
     }
 }

@@ -33,7 +33,7 @@ public:
     std::vector<Ref<Component>> basicBonuses;     ///< pickup component of each pickup, same index
     int wayPointsCount = 0;
     Ref<SceneObject> playerTransform;             ///< the player's car object (authored)
-    Ref<SimpleVehicle> playerVehicle;             ///< the player's car component (authored)
+    Ref<SimpleVehicle> playerVehicle;             ///< the player's car component (from playerTransform when unset)
 
     /// Fills the lists from the containers (run at creation; call again after building a track in code).
     void Collect();

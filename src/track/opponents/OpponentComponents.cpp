@@ -1,0 +1,10 @@
+#include "track/opponents/OpponentComponents.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "track/opponents/VehicleBotControl.h"
+
+namespace ironlap {
+
+void registerOpponentComponents() { componentRegistry().add<VehicleBotControl>(); }
+
+}  // namespace ironlap

@@ -1,0 +1,19 @@
+#include "vehicle/VehicleComponents.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "vehicle/InputController.h"
+#include "vehicle/SimpleVehicle.h"
+#include "vehicle/TyreRotate.h"
+#include "vehicle/Wheel.h"
+
+namespace ironlap {
+
+void registerVehicleComponents() {
+    ComponentRegistry& registry = componentRegistry();
+    registry.add<SimpleVehicle>();
+    registry.add<Wheel>();
+    registry.add<TyreRotate>();
+    registry.add<InputController>();
+}
+
+}  // namespace ironlap
