@@ -1,0 +1,55 @@
+#pragma once
+// The sound output on OpenAL Soft: a device (speakers) or a loopback device that mixes into memory.
+// OpenAL's own headers stay inside OpenAlBackend.cpp.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace ironlap {
+
+/// How to open the OpenAL output.
+struct OpenAlOptions {
+    std::string deviceName;   ///< empty: the system's default device
+    int maxVoices = 32;       ///< voices mixed at once; a full output drops the least important
+};
+
+/// Mixes voices with OpenAL. Spatial voices use inverse-distance attenuation clamped between the
+/// source's min and max distance.
+class OpenAlBackend final : public AudioBackend {
+public:
+    /// Opens a sound device. Null, with one log line, when none opens (no sound card): the caller
+    /// then plays silent.
+    static std::unique_ptr<OpenAlBackend> open(const OpenAlOptions& options = {});
+    /// Opens a loopback device that mixes stereo float samples at `sampleRate` Hz only when
+    /// render() asks (tests hear what was played). Null when the extension is missing.
+    static std::unique_ptr<OpenAlBackend> openLoopback(int sampleRate = 48000, int maxVoices = 32);
+    ~OpenAlBackend() override;
+
+    /// Loopback devices only: mixes the next `frames` frames; returns interleaved left/right samples.
+    std::vector<float> render(int frames);
+    /// The device's name as OpenAL reports it.
+    const std::string& deviceName() const;
+
+    std::string_view name() const override { return "OpenAL"; }
+    VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params, double gameTime) override;
+    void update(VoiceId voice, const VoiceParams& params) override;
+    void stop(VoiceId voice) override;
+    bool isPlaying(VoiceId voice) const override;
+    void setListener(Vec3 position, Quat rotation) override;
+    void advance(float realSeconds) override;
+
+    struct Impl;
+    explicit OpenAlBackend(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The game's sound output: OpenAL on the default (or named) device, or, when no device opens,
+/// the silent NullAudioBackend.
+std::unique_ptr<AudioBackend> openSoundOutput(const OpenAlOptions& options = {});
+
+}  // namespace ironlap

@@ -1,0 +1,45 @@
+#include "platform/audio/SoundClip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+namespace ironlap {
+
+SoundClip::SoundClip(std::string name, std::filesystem::path file, std::vector<float> samples, int sampleRate,
+                     int channels)
+    : name_(std::move(name)), file_(std::move(file)), samples_(std::move(samples)), sampleRate_(sampleRate),
+      channels_(channels) {}
+
+std::shared_ptr<const SoundClip> SoundClip::fromSamples(std::string name, std::vector<float> samples, int sampleRate,
+                                                        int channels) {
+    channels = std::clamp(channels, 1, 2);
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+    for (float& s : samples) s = std::clamp(s == s ? s : 0.0f, -1.0f, 1.0f);  // NaN to silence
+    return std::make_shared<const SoundClip>(std::move(name), std::filesystem::path{}, std::move(samples),
+                                             std::max(sampleRate, 1), channels);
+}
+
+std::shared_ptr<const SoundClip> SoundClip::fromFile(std::string name, const std::filesystem::path& file,
+                                                     std::string& error) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sf) {
+        error = "Can't read sound file '" + file.string() + "': " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.frames < 0) {
+        error = "Sound file '" + file.string() + "' has " + std::to_string(info.channels) +
+                " channels at " + std::to_string(info.samplerate) + " Hz; only mono or stereo is played";
+        sf_close(sf);
+        return nullptr;
+    }
+    std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    const sf_count_t read = sf_readf_float(sf, samples.data(), info.frames);
+    sf_close(sf);
+    samples.resize(static_cast<size_t>(std::max<sf_count_t>(read, 0)) * static_cast<size_t>(info.channels));
+    return std::make_shared<const SoundClip>(std::move(name), file, std::move(samples), info.samplerate,
+                                             info.channels);
+}
+
+}  // namespace ironlap

@@ -1,0 +1,43 @@
+#include "platform/ui/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace ironlap {
+
+ScreenRect Widget::screenRect() const {
+    const Vec3 centre = transform().position();
+    const Vec3 scale = transform().lossyScale();
+    const float w = width * std::abs(scale.x);
+    const float h = height * std::abs(scale.y);
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+float Widget::effectiveAlpha() const {
+    float a = alpha;
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        for (const Panel* p : o->getComponents<Panel>())
+            if (p != this && p->enabled()) a *= p->alpha;
+    return std::clamp(a, 0.0f, 1.0f);
+}
+
+bool Widget::isVisible() const { return isActiveAndEnabled() && effectiveAlpha() > 0; }
+
+void Widget::appendDrawItems(UiDrawList&) const {}
+
+UiDrawItem Widget::drawItem(UiDrawKind kind) const {
+    UiDrawItem item;
+    item.kind = kind;
+    item.rect = screenRect();
+    item.color = color;
+    item.alpha = effectiveAlpha();
+    item.depth = depth;
+    item.objectId = object().instanceId();
+    return item;
+}
+
+}  // namespace ironlap

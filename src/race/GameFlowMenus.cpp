@@ -1,0 +1,89 @@
+// Pause and the buttons that leave the race scene.
+#include "core/CustomEventHandler.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/engine/World.h"
+#include "platform/store/SettingsStore.h"
+#include "race/GameFlowController.h"
+#include "race/RacePlatform.h"
+#include "race/RaceScreens.h"
+#include "race/RaceVolumes.h"
+#include "vehicle/SimpleVehicle.h"
+
+namespace ironlap {
+
+void GameFlowController::muteAll() {
+    if (RaceVolumes* volumes = soundOptions.get()) {
+        volumes->ChangeMusicVolumeTemporary(0);
+        volumes->ChangeSfxVolumeTemporary(0);
+    }
+}
+
+void GameFlowController::RestartLevel() {
+    for (const Ref<SimpleVehicle>& car : cars)
+        if (car) car->LevelRestart();
+}
+
+void GameFlowController::OnRestart() { world().loadScene(sceneName); }
+
+void GameFlowController::ResultScreenRestart() { world().loadScene(sceneName); }
+
+void GameFlowController::ResultScreenRetryPressed() {
+    if (gameScreens) gameScreens->ShowRaceUI();
+    world().loadScene(sceneName);
+}
+
+void GameFlowController::StartNextRace() {
+    if (gameScreens) gameScreens->ShowRaceUI();
+    world().loadScene(sceneName);
+}
+
+void GameFlowController::ResultScreenMenuPressed() { startSequence("LoadingScreenScenario", LoadingScreenScenario()); }
+
+void GameFlowController::PauseMenuPressed() { startSequence("LoadingScreenScenario", LoadingScreenScenario()); }
+
+void GameFlowController::ShowPauseMenu() {
+    if (!gameScreens) {
+        logError("Can't find gamescreenscontroller");
+        return;
+    }
+    muteAll();
+    world().setTimeScale(0);
+    gameScreens->ShowPauseWindow();
+}
+
+void GameFlowController::PauseContinuePressed() {
+    if (!gameScreens) {
+        logError("Can't find gamescreenscontroller");
+        return;
+    }
+    world().setTimeScale(1);
+    if (soundOptions) soundOptions->ResetVolumes();
+    gameScreens->HidePauseWindow();
+}
+
+void GameFlowController::OnUpgradeMenu() {
+    logInfo("OnUpgradeMenu");
+    if (RacePlatform* p = platform()) p->showActivityIndicator();
+    startSequence("Load", Load("GamePlay"));
+}
+
+void GameFlowController::CountGameOverInterval() {
+    SettingsStore& store = settingsStore();
+    store.setInt("rateCounter", store.hasKey("rateCounter") ? store.getInt("rateCounter", 0) + 1 : 1);
+}
+
+Sequence GameFlowController::LoadingScreenScenario() {
+    world().setTimeScale(1);
+    muteAll();
+    CustomEventHandler::GameBeforeSceneChanged.raise();
+    co_await waitSeconds(0.25f);
+    world().loadScene("MainMenu");
+    co_await nextFrame();
+}
+
+Sequence GameFlowController::Load(std::string scene) {
+    co_await nextFrame();
+    world().loadScene(scene);
+}
+
+}  // namespace ironlap
