@@ -1,4 +1,9 @@
 #include "RaceFixture.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "race/FinishCollider.h"
+#include "race/RaceComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {
 namespace {
@@ -22,7 +27,9 @@ TEST_F(CountdownTest, StepsShowAtTwoThreeFourAndFiveSecondsWithTheirSounds) {
         EXPECT_EQ(heard.played()[before].clip, s.sound) << s.text << ": \"GO!\" replays the clip the source holds";
         EXPECT_FLOAT_EQ(fade->factor(), 0) << "the label's fade was reset and plays forward";
         EXPECT_TRUE(fade->isPlaying());
-        if (std::string(s.text) != "GO!") EXPECT_FALSE(player->isStarted) << s.text;
+        if (std::string(s.text) != "GO!") {
+            EXPECT_FALSE(player->isStarted) << s.text;
+        }
     }
     // At "GO!" the cars are released and the start sound replaces the "GO!" sound in the same frame.
     EXPECT_EQ(heard.played().back().clip, "Start");
@@ -124,7 +131,8 @@ TEST_F(CountdownTest, WithoutPlayerCarOrPiecesTheCountdownStillRuns) {
     EXPECT_EQ(flow->playerVehicle.get(), nullptr);
     EXPECT_FALSE(player->isFinished) << "Fake win does nothing without a player car";
     EXPECT_TRUE(heard.played().empty());
-    EXPECT_EQ(capture.count(Severity::Error), 0);
+    for (const Diagnostic& d : capture.entries())
+        EXPECT_TRUE(d.severity != Severity::Error || d.text == "Can't find health component") << d.text;
 }
 
 TEST_F(CountdownTest, MissingCarsContainerIsReportedAndNothingIsReleased) {
@@ -135,6 +143,37 @@ TEST_F(CountdownTest, MissingCarsContainerIsReportedAndNothingIsReleased) {
     runUntil([&] { return countDownLabel->text == "GO!"; });
     EXPECT_FALSE(player->isStarted);
     EXPECT_EQ(heard.playCount("Start"), 1);
+}
+
+}  // namespace
+}  // namespace ironlap::testing
+
+namespace ironlap::testing {
+namespace {
+
+TEST_F(CountdownTest, ARaceSceneFileAuthorsTheFlowAndTheFinish) {
+    registerUiComponents();
+    registerAudioComponents();
+    registerVehicleComponents();
+    registerRaceComponents();
+    settingsStore().setInt("LevelNumber", 2);
+    ASSERT_TRUE(world.loadSceneNow("RaceFlow"));
+    GameFlowController* loaded = world.findComponent<GameFlowController>();
+    ASSERT_NE(loaded, nullptr);
+    FinishCollider* finish = world.findComponent<FinishCollider>();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->finishMessageReceiver.get(), loaded);
+    EXPECT_EQ(finish->vehicleColliderGOTag, "Vehicle");
+    EXPECT_EQ(loaded->countdownSoundSource->object().name(), "CountdownSound");
+    EXPECT_EQ(loaded->countDownLabelScale->to, Vec3(1, 1, 1));
+    frames(1);
+    EXPECT_EQ(loaded->cars.size(), 2u);
+    EXPECT_EQ(loaded->playerVehicle->object().name(), "Car1");
+    EXPECT_EQ(loaded->lapLabel->text, "2");
+    EXPECT_TRUE(loaded->countDownLabel->enabled());
+    const double shown = runUntil([&] { return loaded->countDownLabel->text == "3"; });
+    EXPECT_GT(shown, 1.9);
+    EXPECT_EQ(heard.playCount("Three"), 1);
 }
 
 }  // namespace

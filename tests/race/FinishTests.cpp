@@ -21,6 +21,7 @@ TEST_F(FinishTest, PlaceSoundsFollowThePlayersPlace) {
     const Case cases[] = {
         {2, {"SecondPlace"}}, {3, {"ThirdPlace"}}, {4, {}}, {5, {}}, {6, {}},
     };
+    raceUnderway();
     for (const Case& c : cases) {
         heard.clearRecord();
         flow->PlayPlaceSound(c.place);

@@ -107,10 +107,10 @@ TEST_F(MenuTest, RetryShowsTheRaceHudFirst) {
 TEST_F(MenuTest, UpgradeMenuLogsShowsTheIndicatorAndLoadsGamePlayOneFrameLater) {
     raceUnderway();
     DiagnosticCapture capture;
-    flow->OnUpgradeMenu();
+    flow->invokeLater("OnUpgradeMenu", 0);  // pressed during a frame
+    frames(1);
     EXPECT_TRUE(capture.has(Severity::Log, "OnUpgradeMenu"));
     EXPECT_EQ(device.activityIndicatorRequests, 1);
-    frames(1);
     EXPECT_EQ(world.sceneName(), "");
     frames(1);
     EXPECT_EQ(world.sceneName(), "GamePlay");

@@ -117,6 +117,10 @@ protected:
 class RaceTest : public ::testing::Test {
 protected:
     CallLog calls;  // declared before the World: its teardown may still call the stand-ins
+    bool busCleared = (CustomEventHandler::clearAll(), true);  // before anything subscribes
+    // The cars here have no health component and say so; tests that look at diagnostics open
+    // their own capture inside this one.
+    DiagnosticCapture quiet;
     std::unique_ptr<SettingsStore> previousStore = installSettingsStore(std::make_unique<MemorySettingsStore>());
     World world{WorldSettings{IRONLAP_SOURCE_DIR "/tests/race/data"}};
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>());
@@ -140,7 +144,6 @@ protected:
     GameFlowController* flow = nullptr;
 
     RaceTest() {
-        CustomEventHandler::clearAll();
         for (const char* clip : {"Start", "One", "Two", "Three", "FirstPlace", "SecondPlace", "ThirdPlace", "Congrats"})
             audio.addClip(SoundClip::fromSamples(clip, std::vector<float>(4000, 0.1f), 8000));  // 0.5 s each
         for (int i = 0; i < 6; ++i) {
@@ -149,6 +152,7 @@ protected:
             v.ControlledByPlayer = i == 0;
             v.nickName = i == 0 ? "Player" : "Bot" + std::to_string(i);
             v.currentPlaceOnTheTrack = i + 1;
+            v.FakeGearRatio = {1, 1.2f, 1.4f, 1.6f, 1.8f, 2};
             cars.push_back(&v);
             SceneObject& set = world.createObject("CarCollidersSet", &car);
             SceneObject& collider = world.createObject("Body", &set);

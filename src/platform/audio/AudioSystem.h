@@ -50,7 +50,9 @@ public:
     VoiceId startVoice(SoundSource& source, const std::shared_ptr<const SoundClip>& clip, double gameTime);
     void setListener(SoundListener* listener);
 
+    /// Advances the voices by the real frame time.
     void beginFrame(World& world) override;
+    /// Makes the delayed starts that are due, passes the sources' settings on, places the listener.
     void render(World& world) override;
 
 private:

@@ -41,7 +41,9 @@ public:
     void setListener(Vec3 position, Quat rotation) override;
     void advance(float realSeconds) override;
 
+    /// The OpenAL state, kept out of this header.
     struct Impl;
+    /// Made by open() and openLoopback().
     explicit OpenAlBackend(std::unique_ptr<Impl> impl);
 
 private:

@@ -27,6 +27,7 @@ public:
     }
 
 protected:
+    /// Adds the bar's and the widget's fields to a derived class's description.
     template <class C>
     static void describeBar(ComponentType<C>& t) {
         t.template field<float>("value", &C::value).template field<Vec4>("barColor", &C::barColor);

@@ -50,6 +50,7 @@ public:
     /// Eased value of a progress t in 0..1.
     static float easeValue(TweenEase ease, float t);
 
+    /// Adds the shared tween fields and PlayForward / PlayReverse / ResetToBeginning to C's description.
     template <class C>
     static void describeTween(ComponentType<C>& t) {
         // Explicit field types: the members belong to this base class, not to C.
