@@ -69,10 +69,9 @@ void ParticleEmitter::created() {
 
 void ParticleEmitter::onEnable() {
     LiveList<ParticleEmitter>::add(this);
-    if (playOnAwake && !awoken_) {
-        awoken_ = true;
-        sim_.play(currentSettings(), transform().localToWorld());
-    }
+    // Played at the first update after being enabled, so that code that adds an emitter and
+    // then sets its fields gets what it set.
+    awakePending_ = true;
 }
 
 void ParticleEmitter::onDisable() {
@@ -80,7 +79,7 @@ void ParticleEmitter::onDisable() {
     // An effect switched off is over: a pooled copy taken out again starts clean.
     sim_.stop();
     sim_.clear();
-    awoken_ = false;
+    awakePending_ = false;
 }
 
 void ParticleEmitter::destroyed() { LiveList<ParticleEmitter>::remove(this); }
@@ -110,6 +109,11 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::frameUpdate() {
+    if (awakePending_) {
+        awakePending_ = false;
+        if (playOnAwake) sim_.play(currentSettings(), transform().localToWorld());
+        return;  // born this frame: no ageing yet
+    }
     if (!sim_.isAlive()) return;
     sim_.update(currentSettings(), world().time().deltaTime, transform().localToWorld());
 }

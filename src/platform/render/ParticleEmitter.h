@@ -35,7 +35,7 @@ public:
     bool worldSpace = true;
     bool additive = false;         ///< glowing particles (sparks, fire) rather than smoke
     std::string texture;           ///< a TextureLibrary name ("" the soft round spot)
-    bool playOnAwake = true;       ///< play when first enabled
+    bool playOnAwake = true;       ///< play at the first frame after every enabling
 
     static void describe(ComponentType<ParticleEmitter>& t);
 
@@ -79,7 +79,7 @@ private:
     TexturePtr texture_;
     std::string textureResolvedName_;
     bool textureTried_ = false;
-    bool awoken_ = false;
+    bool awakePending_ = false;
 };
 
 }  // namespace ironlap
