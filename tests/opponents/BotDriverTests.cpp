@@ -152,7 +152,9 @@ TEST_F(BotDriverTest, TooCloseBehindACarPullsTheHandBrakeForAQuarterSecond) {
         step();
         ++steps;
         // No pickup is steered for while the hand brake is on.
-        if (car->HandBrake) EXPECT_NE(car->fakeOvertackingBoostCoeff, 1.1f);
+        if (car->HandBrake) {
+            EXPECT_NE(car->fakeOvertackingBoostCoeff, 1.1f);
+        }
     }
     EXPECT_EQ(steps, 13);  // 0.25 s of 0.02 s steps, cleared once past it
     step();
@@ -185,7 +187,7 @@ TEST_F(BotDriverTest, BoxedInOnBothSidesBrakesAndCancelsTheBoost) {
     EXPECT_EQ(car->fakeOvertackingBoostCoeff, 1);
 }
 
-TEST_F(BotDriverTest, InTheMiddleThirdTheLastSideIsTriedFirstThenTheOther) {
+TEST_F(BotDriverTest, InTheMiddleThirdTheLastPlacementPicksTheSideAndNoRoomLiftsOff) {
     placeBot(Vec3(0, 0, 20));
     SceneObject& ahead = carAt("Ahead", Vec3(0.5f, 0, 30));
     go();

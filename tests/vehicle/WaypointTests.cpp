@@ -39,7 +39,7 @@ TEST_F(WaypointTest, HeadingForWaypointZeroThePreviousIsTheLast) {
     SimpleVehicle& car = addCar("Car", Vec3(50, 0, 0), -90);
     car.currentWaypoint = 0;
     collect();
-    frames(1);
+    frames(3);
     EXPECT_EQ(car.PreviousWPIndex(), 7);
     EXPECT_EQ(car.previousWPPos, Vec3(100, 0, 0));
     // lap 1, previous waypoint 7, 50 m past it
