@@ -50,6 +50,7 @@ TestCar TestCar::build(World& world, Vec3 position, Quat rotation, SceneObject* 
         w.transform().setLocalPosition(mounts[i]);
         WheelCollider& wheel = w.addComponent<WheelCollider>();
         wheel.spinDamping = 10;
+        wheel.tyreForceHeight = 0.3f;
         car.wheels[i] = &wheel;
     }
     return car;
