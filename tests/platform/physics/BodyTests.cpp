@@ -22,6 +22,7 @@ struct ForceCase {
     ForceMode mode;
     bool torque;
     float expected;  // change of the velocity's (or angular velocity's) x component in one step
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
