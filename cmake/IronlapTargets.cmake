@@ -32,6 +32,7 @@ function(ironlap_executable name)
 endfunction()
 
 # ironlap_test(NAME SOURCES a.cpp ... DEPS lib ...): one GoogleTest executable, registered with CTest.
+# Each test is named "<executable>.<Suite>.<Test>" so that `ctest -R <executable>` picks them out.
 function(ironlap_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -39,7 +40,7 @@ function(ironlap_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE IRONLAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ironlap_apply_flags(${name})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ironlap_benchmark(NAME SOURCES a.cpp ... DEPS lib ...)

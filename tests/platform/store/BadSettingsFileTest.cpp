@@ -18,6 +18,9 @@ struct BadFile {
     std::function<void(const std::filesystem::path&)> make;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadFile& value, std::ostream* out) { *out << value.name; }
+
 void makeGarbage(const std::filesystem::path& file) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 131 + 7) % 256);

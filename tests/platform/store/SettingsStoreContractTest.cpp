@@ -20,6 +20,9 @@ struct Backend {
     std::function<std::unique_ptr<SettingsStore>(const test::TempFolder&)> make;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Backend& value, std::ostream* out) { *out << value.name; }
+
 const Backend kBackends[] = {
     {"Memory", [](const test::TempFolder&) { return std::make_unique<MemorySettingsStore>(); }},
     {"Sqlite", [](const test::TempFolder& folder) { return std::make_unique<SqliteSettingsStore>(folder / "settings.db"); }},

@@ -1,0 +1,47 @@
+#pragma once
+// The inside of PhysicsWorld. Inside the physics layer only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/PhysicsRecords.h"
+
+namespace ironlap {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const PhysicsSettings& s) : settings(s), bullet(s) {}
+
+    PhysicsSettings settings;
+    detail::BulletWorld bullet;
+    uint64_t lastSerial = 0;
+    // Kept in registration order, which is the order every pass walks them in.
+    std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
+    std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<detail::WheelRecord>> wheels;
+    bool attachmentsDirty = false;     ///< re-find every collider's and wheel's body
+    bool structureDirty = false;       ///< something to rebuild before the next step or query
+    bool layerMatrixDirty = false;
+    detail::ContactTracker contacts;
+
+    // Structure: which collider and wheel belongs to which body, compounds, own objects.
+    void applyStructure();
+    void resolveAttachments();
+    detail::BodyRecord* findBody(SceneObject& object) const;
+    void rebuildBody(detail::BodyRecord& body);
+    void placeOwnObject(detail::ColliderRecord& collider);
+    void removeOwnObject(detail::ColliderRecord& collider);
+    void buildShape(detail::ColliderRecord& collider);
+    void updateLayerMasks(detail::BodyRecord& body);
+    void applyBodyKind(detail::BodyRecord& body);
+
+    // One step.
+    void pushPoses();
+    void runWheels(float step, PhysicsWorld& owner);
+    void writeBackPoses();
+    void deliverEvents();
+};
+
+}  // namespace ironlap
