@@ -123,9 +123,11 @@ void SimpleVehicle::FakeControlls2(float step) {
     // negative one, so they are given its size: a held brake then takes back, every other step,
     // up to the drive torque it is paired with.
     const float brake = -(currentTorque * fake2CurrentBrakeCoeff);
-    for (const Ref<WheelCollider>* wheel : {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
+    for (const Ref<WheelCollider>* wheel :
+         {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
         if (*wheel) (*wheel)->brakeTorque = std::fabs(brake);
-    for (const Ref<WheelCollider>* wheel : {&FrontLeftWheel, &FrontRightWheel, &BackLeftWheel, &BackRightWheel})
+    for (const Ref<WheelCollider>* wheel :
+         {&FrontLeftWheel, &FrontRightWheel, &BackLeftWheel, &BackRightWheel})
         if (*wheel) (*wheel)->motorTorque = currentTorque;
 
     if (RigidBody* rb = body()) {

@@ -11,7 +11,9 @@ namespace ironlap::testing {
 namespace {
 
 /// Seconds of game time as physics steps.
-int seconds(float s) { return static_cast<int>(s / kPhysicsStep + 0.5f); }
+int seconds(float s) {
+    return static_cast<int>(s / kPhysicsStep + 0.5f);
+}
 
 TEST_F(DrivingTest, ThePlayersCarReachesRacingSpeedOnTheStraight) {
     SimpleVehicle& car = templateCar("Player", Vec3(0, 0, -1450));
@@ -151,7 +153,8 @@ TEST_F(DrivingTest, ABotDrivesLapsOfTheOvalOnTheRoad) {
             steps(1);
             worst = std::max(worst, offTheLine(wps, car.object().transform().position()));
             top = std::max(top, car.carSpeed);
-            if (car.wpData && car.wpData->inTurn && i > seconds(10)) turnLow = std::min(turnLow, car.carSpeed);
+            if (car.wpData && car.wpData->inTurn && i > seconds(10))
+                turnLow = std::min(turnLow, car.carSpeed);
         }
         EXPECT_GE(car.currentLap, 3);
         EXPECT_LT(worst, 7.0f);  // half the road's width
@@ -166,9 +169,11 @@ TEST_F(DrivingTest, SixBotsRaceALapWithPlacesAndOvertakes) {
     buildOval(400, 60, 14);
     std::vector<SimpleVehicle*> cars;
     for (int i = 0; i < 6; ++i)
-        cars.push_back(&templateCar("Bot" + std::to_string(i), Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * i)));
+        cars.push_back(
+            &templateCar("Bot" + std::to_string(i), Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * i)));
     collect();
-    for (SimpleVehicle* c : cars) c->currentWaypoint = track->NearestForwardWPIndex(c->object().transform().position());
+    for (SimpleVehicle* c : cars)
+        c->currentWaypoint = track->NearestForwardWPIndex(c->object().transform().position());
     steps(2);
     for (SimpleVehicle* c : cars) c->CountDownFinished();
 
@@ -176,7 +181,8 @@ TEST_F(DrivingTest, SixBotsRaceALapWithPlacesAndOvertakes) {
     auto order = [&] {
         std::vector<int> o(6);
         std::iota(o.begin(), o.end(), 0);
-        std::sort(o.begin(), o.end(), [&](int a, int b) { return cars[a]->estimateDistance > cars[b]->estimateDistance; });
+        std::sort(o.begin(), o.end(),
+                  [&](int a, int b) { return cars[a]->estimateDistance > cars[b]->estimateDistance; });
         return o;
     };
     const std::vector<int> startOrder = order();
