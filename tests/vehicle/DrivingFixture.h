@@ -22,6 +22,10 @@
 namespace ironlap::testing {
 
 constexpr float kPhysicsStep = 0.02f;
+/// Seconds of game time as physics steps.
+inline int seconds(float s) {
+    return static_cast<int>(s / kPhysicsStep + 0.5f);
+}
 /// Height of the car template's origin above the road at rest, m.
 constexpr float kCarRideHeight = 0.97f;
 

@@ -6,6 +6,7 @@
 
 #include "DrivingFixture.h"
 #include "core/ClosestPoint.h"
+#include "vehicle/Wheel.h"
 
 namespace ironlap::testing {
 namespace {
@@ -41,10 +42,16 @@ TEST_F(DrivingTest, TheSteerButtonsTurnTheFrontWheelsTwelveDegrees) {
     steps(2);
     car.CountDownFinished();
     car.SteerButtons_Right();
-    steps(1);
+    steps(2);
     EXPECT_FLOAT_EQ(car.FrontLeftWheel->steerAngle, 12);
     EXPECT_FLOAT_EQ(car.FrontRightWheel->steerAngle, 12);
     EXPECT_EQ(car.BackLeftWheel->steerAngle, 0);
+    // The wheel models follow their physics wheels: front ones steer, rear ones do not.
+    SceneObject& frontTyre = *car.object().findByPath("Wheels/FrontLeftTyre");
+    SceneObject& rearTyre = *car.object().findByPath("Wheels/BackLeftTyre");
+    EXPECT_NEAR(deltaAngle(0, frontTyre.transform().localEulerAngles().y), 12, 1e-3f);
+    EXPECT_NEAR(deltaAngle(0, rearTyre.transform().localEulerAngles().y), 0, 1e-3f);
+    EXPECT_GT(frontTyre.getComponent<Wheel>()->RotationValue, 0);  // rolling forward
     car.SteerButtonsUnpressed();
     steps(1);
     EXPECT_EQ(car.FrontLeftWheel->steerAngle, 0);
