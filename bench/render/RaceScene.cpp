@@ -12,7 +12,9 @@
 namespace ironlap::bench {
 namespace {
 // The road's centreline: a long gentle S along +z.
-Vec3 centreline(float z) { return {std::sin(z * 0.01f) * 25.0f, 0, z}; }
+Vec3 centreline(float z) {
+    return {std::sin(z * 0.01f) * 25.0f, 0, z};
+}
 
 MeshRenderer& part(World& world, SceneObject& parent, const char* name, MeshPtr mesh, Vec4 colour, Vec3 at) {
     SceneObject& o = world.createObject(name, &parent);
@@ -38,20 +40,27 @@ RaceScene buildRaceScene(World& world) {
         right.push_back(c + Vec3(6, 0, 0));
     }
     SceneObject& track = world.createObject("Track");
-    part(world, track, "Road", MeshBuilder().addStrip(left, right).build("road"), {0.42f, 0.42f, 0.44f, 1}, Vec3(0)).castShadows = false;
-    part(world, track, "Ground", MeshBuilder().addPlane({2000, 2000}, 10, 4).build("ground"), {0.33f, 0.55f, 0.27f, 1},
-         {0, -0.05f, 700}).castShadows = false;
+    part(world, track, "Road", MeshBuilder().addStrip(left, right).build("road"), {0.42f, 0.42f, 0.44f, 1},
+         Vec3(0))
+        .castShadows = false;
+    part(world, track, "Ground", MeshBuilder().addPlane({2000, 2000}, 10, 4).build("ground"),
+         {0.33f, 0.55f, 0.27f, 1}, {0, -0.05f, 700})
+        .castShadows = false;
 
     // Props: trees, rocks and marker posts along both sides.
     const MeshPtr tree = MeshBuilder()
-                             .setColour({0.45f, 0.3f, 0.15f, 1}).addCylinder(0.25f, 2.2f, 6)
+                             .setColour({0.45f, 0.3f, 0.15f, 1})
+                             .addCylinder(0.25f, 2.2f, 6)
                              .setTransform(glm::translate(Mat4(1), Vec3(0, 1, 0)))
-                             .setColour({0.22f, 0.5f, 0.2f, 1}).addCone(1.6f, 4, 7)
+                             .setColour({0.22f, 0.5f, 0.2f, 1})
+                             .addCone(1.6f, 4, 7)
                              .build("tree");
     const MeshPtr rock = MeshBuilder().setColour({0.55f, 0.53f, 0.5f, 1}).addSphere(1.2f, 6, 4).build("rock");
     const MeshPtr post = MeshBuilder()
-                             .setColour(Vec4(0.95f)).addBox({0.25f, 1.2f, 0.25f}, {0, 0.6f, 0})
-                             .setColour({0.9f, 0.15f, 0.1f, 1}).addBox({0.27f, 0.25f, 0.27f}, {0, 1.05f, 0})
+                             .setColour(Vec4(0.95f))
+                             .addBox({0.25f, 1.2f, 0.25f}, {0, 0.6f, 0})
+                             .setColour({0.9f, 0.15f, 0.1f, 1})
+                             .addBox({0.27f, 0.25f, 0.27f}, {0, 1.05f, 0})
                              .build("post");
     SceneObject& props = world.createObject("Props");
     for (int i = 0; i < 200; ++i) {
@@ -67,14 +76,17 @@ RaceScene buildRaceScene(World& world) {
 
     // Barriers on the outside of the bends.
     const MeshPtr barrier = MeshBuilder()
-                                .setColour({0.85f, 0.85f, 0.85f, 1}).addBox({0.4f, 0.8f, 4}, {0, 0.4f, 0})
-                                .setColour({0.9f, 0.2f, 0.15f, 1}).addBox({0.42f, 0.2f, 4.02f}, {0, 0.7f, 0})
+                                .setColour({0.85f, 0.85f, 0.85f, 1})
+                                .addBox({0.4f, 0.8f, 4}, {0, 0.4f, 0})
+                                .setColour({0.9f, 0.2f, 0.15f, 1})
+                                .addBox({0.42f, 0.2f, 4.02f}, {0, 0.7f, 0})
                                 .build("barrier");
     for (int i = 0; i < 60; ++i) {
         const float z = 100 + static_cast<float>(i) * 20;
         const float side = std::sin(z * 0.01f) > 0 ? -1.0f : 1.0f;
         const Vec3 ahead = centreline(z + 1) - centreline(z);
-        MeshRenderer& r = part(world, props, "Barrier", barrier, Vec4(1), centreline(z) + Vec3(side * 6.5f, 0, 0));
+        MeshRenderer& r =
+            part(world, props, "Barrier", barrier, Vec4(1), centreline(z) + Vec3(side * 6.5f, 0, 0));
         r.object().transform().setRotation(quatLookRotation(ahead));
         ++scene.drawItems;
     }
@@ -90,7 +102,8 @@ RaceScene buildRaceScene(World& world) {
         part(world, car, "Body", body, paints[c], {0, 0.65f, 0});
         part(world, car, "Cabin", cabin, paints[c] * 0.8f + Vec4(0, 0, 0, 0.2f), {0, 1.2f, -0.3f});
         for (int w = 0; w < 4; ++w)
-            part(world, car, "Wheel", wheel, Vec4(1), {(w % 2) ? 0.95f : -0.95f, 0.38f, (w / 2) ? 1.4f : -1.4f});
+            part(world, car, "Wheel", wheel, Vec4(1),
+                 {(w % 2) ? 0.95f : -0.95f, 0.38f, (w / 2) ? 1.4f : -1.4f});
         SceneObject& smoke = world.createObject("Skid", &car);
         smoke.transform().setLocalPosition({0, 0.2f, -2});
         ParticleEmitter& e = smoke.addComponent<ParticleEmitter>();
@@ -126,8 +139,8 @@ RaceScene buildRaceScene(World& world) {
             ui.drawRect({s.x - 260, 20, 240, 50}, {0, 0, 0, 0.5f});
             ui.drawTextInRect(*font, "187 km/h", {s.x - 260, 20, 240, 50}, 30, Vec4(1));
             for (int i = 0; i < 5; ++i)
-                ui.drawText(*font, "Bot", {200.0f + static_cast<float>(i) * 180, s.y * 0.55f}, 18, {1, 1, 0.6f, 1},
-                            TextAlign::Centre);
+                ui.drawText(*font, "Bot", {200.0f + static_cast<float>(i) * 180, s.y * 0.55f}, 18,
+                            {1, 1, 0.6f, 1}, TextAlign::Centre);
         });
     }
     return scene;
@@ -146,7 +159,8 @@ void animateRaceScene(RaceScene& scene, World&, float seconds) {
     const Vec3 back = player.transform().forward();
     scene.camera->transform().setPosition(target - back * 9.0f + Vec3(0, 4, 0));
     scene.camera->transform().lookAt(target + Vec3(0, 1, 0) + back * 4.0f);
-    scene.missile->transform().setPosition(target + Vec3(std::sin(seconds * 3) * 3, 1.5f, 6 + seconds * 10 - std::floor(seconds / 3) * 30));
+    scene.missile->transform().setPosition(
+        target + Vec3(std::sin(seconds * 3) * 3, 1.5f, 6 + seconds * 10 - std::floor(seconds / 3) * 30));
 }
 
 }  // namespace ironlap::bench

@@ -64,7 +64,8 @@ void RaceFrameOpenGl(benchmark::State& state) {
         window->swap();
     }
     glFinish();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     reportScene(state, scene, render.stats());
     state.SetLabel(window->describeContext());
 }
@@ -79,7 +80,8 @@ BENCHMARK(RaceFrameOpenGl)
 
 void RaceFrameNullBackend(benchmark::State& state) {
     World world;
-    RenderSystem& render = world.addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+    RenderSystem& render =
+        world.addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
     RaceScene scene = buildRaceScene(world);
     float t = 0;
     for (auto _ : state) {

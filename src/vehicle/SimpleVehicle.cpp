@@ -6,11 +6,11 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "track/registry/HealthStatus.h"
 #include "track/registry/TrackData.h"
 #include "track/registry/WayPoint.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/WheelCollider.h"
 
 namespace ironlap {
 
@@ -89,7 +89,9 @@ void SimpleVehicle::describe(ComponentType<SimpleVehicle>& t) {
         .message("SetSkidParam", &SimpleVehicle::SetSkidParam);
 }
 
-RigidBody* SimpleVehicle::body() const { return body_.get(); }
+RigidBody* SimpleVehicle::body() const {
+    return body_.get();
+}
 
 void SimpleVehicle::created() {
     body_.reset(getComponent<RigidBody>());
@@ -102,7 +104,9 @@ void SimpleVehicle::created() {
     if (!health) logError("Can't find health component");
 }
 
-void SimpleVehicle::onEnable() { CustomEventHandler::KillAnimationEnded.subscribe(this, &SimpleVehicle::KillAnimationEnded); }
+void SimpleVehicle::onEnable() {
+    CustomEventHandler::KillAnimationEnded.subscribe(this, &SimpleVehicle::KillAnimationEnded);
+}
 
 void SimpleVehicle::onDisable() {
     CustomEventHandler::KillAnimationEnded.unsubscribe(this, &SimpleVehicle::KillAnimationEnded);
@@ -124,19 +128,22 @@ void SimpleVehicle::start() {
     currentWaypointBackup = currentWaypoint;
     controlledByPlayerBackup = ControlledByPlayer;
     if (RigidBody* rb = body()) rb->setMaxAngularVelocity(normalMaxAngleVelocity);
-    if (SceneObject* arrow = world().find("ArrowOffset")) speedArrow.reset(componentNamed(*arrow, "MeterArrow"));
+    if (SceneObject* arrow = world().find("ArrowOffset"))
+        speedArrow.reset(componentNamed(*arrow, "MeterArrow"));
     if (ControlledByPlayer) MakePlayerNickName();
 }
 
 void SimpleVehicle::checkAuthoredValues() {
     const int count = static_cast<int>(FakeGearRatio.size());
     if (count < 6)
-        logError("SimpleVehicle on '" + object().path() + "': FakeGearRatio has " + std::to_string(count) +
-                 " entries, at least 6 are needed (gear 5 is the one the throttle falls back to); using gear " +
-                 std::to_string(fallbackGear()) + " instead");
+        logError(
+            "SimpleVehicle on '" + object().path() + "': FakeGearRatio has " + std::to_string(count) +
+            " entries, at least 6 are needed (gear 5 is the one the throttle falls back to); using gear " +
+            std::to_string(fallbackGear()) + " instead");
     if (count > 0 && (fakeCurrentGear < 0 || fakeCurrentGear >= count)) {
-        logError("SimpleVehicle on '" + object().path() + "': fakeCurrentGear " + std::to_string(fakeCurrentGear) +
-                 " is not a gear of FakeGearRatio; using " + std::to_string(fallbackGear()));
+        logError("SimpleVehicle on '" + object().path() + "': fakeCurrentGear " +
+                 std::to_string(fakeCurrentGear) + " is not a gear of FakeGearRatio; using " +
+                 std::to_string(fallbackGear()));
         fakeCurrentGear = fallbackGear();
     }
 }
@@ -144,12 +151,14 @@ void SimpleVehicle::checkAuthoredValues() {
 void SimpleVehicle::physicsStep() {
     const float step = world().time().deltaTime;
     UpdatePlaceOnTrack();
-    if (ControlledByPlayer && !isFinished && isStarted && underControl) UpdateInputControls(step, deviceTiltX());
+    if (ControlledByPlayer && !isFinished && isStarted && underControl)
+        UpdateInputControls(step, deviceTiltX());
     if (underControl) FakeControlls2(step);
 }
 
 void SimpleVehicle::frameUpdate() {
-    if (showSpeed && carPrevSpeed != carSpeed && speedArrow) speedArrow->object().send("SetSpeed", carSpeed * 0.5f);
+    if (showSpeed && carPrevSpeed != carSpeed && speedArrow)
+        speedArrow->object().send("SetSpeed", carSpeed * 0.5f);
     TrackRespawning();
     UpdateSkidSound();
     CheckWPSwitching();

@@ -24,97 +24,97 @@ class WayPoint;
 class SimpleVehicle : public Component {
 public:
     // ---- identity and control flags ----
-    bool ControlledByPlayer = false;        ///< the player's car; cleared by Finish()
-    std::string nickName = "Player";        ///< name on the health bar and in the results
-    bool showSpeed = false;                 ///< this car drives the speedometer needle
-    bool underControl = true;               ///< the physics-step driving runs only while set
-    bool isSteeringUnderControl = true;     ///< cleared while destroyed
-    bool isTorqueUnderControl = true;       ///< cleared while destroyed
-    bool isStarted = false;                 ///< released by the countdown
-    bool isFinished = false;                ///< has finished
-    bool HandBrake = false;                 ///< kept for the bot driver; driving ignores it
+    bool ControlledByPlayer = false;     ///< the player's car; cleared by Finish()
+    std::string nickName = "Player";     ///< name on the health bar and in the results
+    bool showSpeed = false;              ///< this car drives the speedometer needle
+    bool underControl = true;            ///< the physics-step driving runs only while set
+    bool isSteeringUnderControl = true;  ///< cleared while destroyed
+    bool isTorqueUnderControl = true;    ///< cleared while destroyed
+    bool isStarted = false;              ///< released by the countdown
+    bool isFinished = false;             ///< has finished
+    bool HandBrake = false;              ///< kept for the bot driver; driving ignores it
 
     // ---- references ----
     Ref<WheelCollider> FrontLeftWheel;
     Ref<WheelCollider> FrontRightWheel;
     Ref<WheelCollider> BackLeftWheel;
     Ref<WheelCollider> BackRightWheel;
-    Ref<SceneObject> bodyTransform;         ///< the visible body, leaned by the body roll
-    Ref<TrackData> trackData;               ///< the track registry
-    Ref<SceneObject> carsContainer;         ///< holds all cars
-    Ref<Component> soundController;         ///< the car's engine sound controller, may be absent
-    Ref<Component> settingsController;      ///< the handling tuning panel, usually absent
-    Ref<Component> speedArrow;              ///< the speedometer needle on "ArrowOffset", found at start
-    Ref<Component> health;                  ///< the car's health on the same object, found at creation
+    Ref<SceneObject> bodyTransform;     ///< the visible body, leaned by the body roll
+    Ref<TrackData> trackData;           ///< the track registry
+    Ref<SceneObject> carsContainer;     ///< holds all cars
+    Ref<Component> soundController;     ///< the car's engine sound controller, may be absent
+    Ref<Component> settingsController;  ///< the handling tuning panel, usually absent
+    Ref<Component> speedArrow;          ///< the speedometer needle on "ArrowOffset", found at start
+    Ref<Component> health;              ///< the car's health on the same object, found at creation
 
     // ---- driving parameters ----
-    float fake2Torque = 8000;               ///< N m per unit of gear ratio
-    std::vector<float> FakeGearRatio;       ///< torque factor per fake gear; index 5 is the fallback gear
-    Curve torqueChangingCurve;              ///< blend from the previous gear's torque to the current one, t in 0..1
-    float dragCoeffMultiplayer = 1;         ///< torque factor (nitro)
-    float fakeOvertackingBoostCoeff = 1;    ///< torque factor (nitro, bot overtaking boost)
-    float fakeSlowDownCoeff = 1;            ///< torque factor (freeze)
-    float fakeDistanceSpeedCoeff = 1;       ///< torque factor (distance balancing)
-    float fake2BreakingSpeed = 100;         ///< rise rate of the brake coefficient, 1/s
-    float fake2BreakingMin = 0.5f;          ///< brake coefficient above which it drops back to 0
-    float torqueLowerByStearingCoeff = 5;   ///< player throttle reduction by steering above 50 km/h
-    float normalMaxAngleVelocity = 0.3f;    ///< rigid body's maximum angular velocity, rad/s
-    float fakeMaxSpeed = 150;               ///< nominal top speed, km/h (bots, engine sound)
-    float EngineTorque = 600;               ///< raised by the "Acceleration" upgrade at start
-    float dragCoeff = 100;                  ///< raised by the "Speed" upgrade at start
-    float mobileStearingCoeff = 0.5f;       ///< raised by the "Handling" upgrade at start
-    float sideForce = 5000000;              ///< tuning panel only
-    float torqueForce = 10000;              ///< tuning panel only
-    float fakeTurnCoeff = 50;               ///< tuning panel only
-    float maxStearingAngle = 15;            ///< tuning panel only, degrees
+    float fake2Torque = 8000;          ///< N m per unit of gear ratio
+    std::vector<float> FakeGearRatio;  ///< torque factor per fake gear; index 5 is the fallback gear
+    Curve torqueChangingCurve;       ///< blend from the previous gear's torque to the current one, t in 0..1
+    float dragCoeffMultiplayer = 1;  ///< torque factor (nitro)
+    float fakeOvertackingBoostCoeff = 1;   ///< torque factor (nitro, bot overtaking boost)
+    float fakeSlowDownCoeff = 1;           ///< torque factor (freeze)
+    float fakeDistanceSpeedCoeff = 1;      ///< torque factor (distance balancing)
+    float fake2BreakingSpeed = 100;        ///< rise rate of the brake coefficient, 1/s
+    float fake2BreakingMin = 0.5f;         ///< brake coefficient above which it drops back to 0
+    float torqueLowerByStearingCoeff = 5;  ///< player throttle reduction by steering above 50 km/h
+    float normalMaxAngleVelocity = 0.3f;   ///< rigid body's maximum angular velocity, rad/s
+    float fakeMaxSpeed = 150;              ///< nominal top speed, km/h (bots, engine sound)
+    float EngineTorque = 600;              ///< raised by the "Acceleration" upgrade at start
+    float dragCoeff = 100;                 ///< raised by the "Speed" upgrade at start
+    float mobileStearingCoeff = 0.5f;      ///< raised by the "Handling" upgrade at start
+    float sideForce = 5000000;             ///< tuning panel only
+    float torqueForce = 10000;             ///< tuning panel only
+    float fakeTurnCoeff = 50;              ///< tuning panel only
+    float maxStearingAngle = 15;           ///< tuning panel only, degrees
 
     // ---- driving state ----
-    float inputSteer = 0;                   ///< front steer angle = 8 × inputSteer degrees
-    float inputTorque = 0;                  ///< throttle; only > 0 matters
-    float inputBreak = 0;                   ///< brake; only > 0 matters
+    float inputSteer = 0;   ///< front steer angle = 8 × inputSteer degrees
+    float inputTorque = 0;  ///< throttle; only > 0 matters
+    float inputBreak = 0;   ///< brake; only > 0 matters
     bool turningRight = false;
     bool turningLeft = false;
-    float carSpeed = 0;                     ///< km/h, measured after each frame
-    float carPrevSpeed = 0;                 ///< km/h, the previous carSpeed
-    int fakeCurrentGear = 0;                ///< index into FakeGearRatio (authored start value)
+    float carSpeed = 0;       ///< km/h, measured after each frame
+    float carPrevSpeed = 0;   ///< km/h, the previous carSpeed
+    int fakeCurrentGear = 0;  ///< index into FakeGearRatio (authored start value)
     float currentAccelerationCurveTime = 0;
     float currentAccelerationCurveValue = 0;
-    float fake2CurrentTorque = 0;           ///< N m given by the torque schedule
-    float currentTorque = 0;                ///< N m of motor torque applied in the last physics step
+    float fake2CurrentTorque = 0;  ///< N m given by the torque schedule
+    float currentTorque = 0;       ///< N m of motor torque applied in the last physics step
     float fake2CurrentBrakeCoeff = 0;
     bool isNeedToApplyAdditionalGravityForce = true;  ///< the strong downward force is on
-    float bodyZAngle = 0;                   ///< target body lean, degrees
+    float bodyZAngle = 0;                             ///< target body lean, degrees
 
     /// Settings-store keys of the three upgrade bonuses, by UpgradeEffects index.
     static const std::vector<std::string> effectNames;
 
     // ---- waypoints and place ----
-    int currentWaypoint = 0;                ///< index of the waypoint the car heads for (authored start)
+    int currentWaypoint = 0;  ///< index of the waypoint the car heads for (authored start)
     int currentLap = 1;
-    int currentPlaceOnTheTrack = 0;         ///< 1 = leading
-    float estimateDistance = 0;             ///< sort key of the places
+    int currentPlaceOnTheTrack = 0;  ///< 1 = leading
+    float estimateDistance = 0;      ///< sort key of the places
     Ref<SceneObject> nextWP;
     Vec3 nextWPpos{0};
     Vec3 previousWPPos{0};
     Ref<WayPoint> wpData;
-    int softBrake = 0;                      ///< km/h, copied from wpData
-    int hardBrake = 0;                      ///< km/h, copied from wpData
+    int softBrake = 0;  ///< km/h, copied from wpData
+    int hardBrake = 0;  ///< km/h, copied from wpData
     Vec3 rightBorderPoint{0};
     Vec3 leftBorderPoint{0};
-    Vec3 closestWPPoint{0};                 ///< point of the next waypoint's gate nearest the car
-    Vec3 closestPathPoint{0};               ///< point of the previous–next segment nearest the car
-    float distanceFromPreviousWP = 0;       ///< m, previous waypoint to closestPathPoint
-    float WPSwitchRadius = 10;              ///< m along the path at which the next waypoint is reached
-    Vec3 targetNormalPoint{0};              ///< the bot driver's steering target
-    std::vector<Ref<SceneObject>> cars;     ///< the other cars
+    Vec3 closestWPPoint{0};              ///< point of the next waypoint's gate nearest the car
+    Vec3 closestPathPoint{0};            ///< point of the previous–next segment nearest the car
+    float distanceFromPreviousWP = 0;    ///< m, previous waypoint to closestPathPoint
+    float WPSwitchRadius = 10;           ///< m along the path at which the next waypoint is reached
+    Vec3 targetNormalPoint{0};           ///< the bot driver's steering target
+    std::vector<Ref<SceneObject>> cars;  ///< the other cars
 
     // ---- collisions, destruction and respawn (the parts the driving touches) ----
     std::string collisionHurtMessage = "Hurt";
     std::string explosionEffectName = "CarGameExplosion1";
     std::string respawnEffectName = "RespawnCar";
-    float respawnTime = 2;                  ///< s below respawnSpeedThrash before a respawn
-    float respawnSpeedThrash = 5;           ///< km/h
-    float respawnDeadTimer = 0;             ///< s spent below respawnSpeedThrash
+    float respawnTime = 2;         ///< s below respawnSpeedThrash before a respawn
+    float respawnSpeedThrash = 5;  ///< km/h
+    float respawnDeadTimer = 0;    ///< s spent below respawnSpeedThrash
     bool needToTrackRespawn = false;
     float skidParam = 0;
     float skidTime = 0;

@@ -119,12 +119,15 @@ void SimpleVehicle::FakeControlls2(float step) {
     UpdateBreakCoeffValue(step);
     if (isFinished || !isStarted) currentTorque = 0;
 
-    // The brake torque is 0 or negative, as the schedule gives it; the wheel model decides what a
-    // negative one does.
+    // The brake torque comes out 0 or negative. Our wheels brake on a positive torque and ignore a
+    // negative one, so they are given its size: a held brake then takes back, every other step,
+    // up to the drive torque it is paired with.
     const float brake = -(currentTorque * fake2CurrentBrakeCoeff);
-    for (const Ref<WheelCollider>* wheel : {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
-        if (*wheel) (*wheel)->brakeTorque = brake;
-    for (const Ref<WheelCollider>* wheel : {&FrontLeftWheel, &FrontRightWheel, &BackLeftWheel, &BackRightWheel})
+    for (const Ref<WheelCollider>* wheel :
+         {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
+        if (*wheel) (*wheel)->brakeTorque = std::fabs(brake);
+    for (const Ref<WheelCollider>* wheel :
+         {&FrontLeftWheel, &FrontRightWheel, &BackLeftWheel, &BackRightWheel})
         if (*wheel) (*wheel)->motorTorque = currentTorque;
 
     if (RigidBody* rb = body()) {

@@ -15,7 +15,9 @@ namespace ironlap {
 
 namespace {
 
-int waypointCount(const TrackData* track) { return track ? static_cast<int>(track->waypoints.size()) : 0; }
+int waypointCount(const TrackData* track) {
+    return track ? static_cast<int>(track->waypoints.size()) : 0;
+}
 
 }  // namespace
 
@@ -35,8 +37,9 @@ void SimpleVehicle::UpdateWPData() {
     const int n = waypointCount(track);
     if (n == 0) return;
     if (currentWaypoint < 0 || currentWaypoint >= n) {
-        logError("SimpleVehicle on '" + object().path() + "': currentWaypoint " + std::to_string(currentWaypoint) +
-                 " is not a waypoint of the track (0 to " + std::to_string(n - 1) + "); using 0");
+        logError("SimpleVehicle on '" + object().path() + "': currentWaypoint " +
+                 std::to_string(currentWaypoint) + " is not a waypoint of the track (0 to " +
+                 std::to_string(n - 1) + "); using 0");
         currentWaypoint = 0;
     }
     const SceneObject* next = track->waypoints[static_cast<size_t>(currentWaypoint)].get();
@@ -85,7 +88,8 @@ void SimpleVehicle::SwitchWP() {
 
 void SimpleVehicle::UpdatePlaceOnTrack() {
     const TrackData* track = trackData.get();
-    estimateDistance = static_cast<float>(currentLap * 100000 + PreviousWPIndex() * 1000) + distanceFromPreviousWP;
+    estimateDistance =
+        static_cast<float>(currentLap * 100000 + PreviousWPIndex() * 1000) + distanceFromPreviousWP;
     if (!track) return;
     int notAhead = 0;
     for (const Ref<SimpleVehicle>& other : track->vehicles)

@@ -4,8 +4,12 @@
 
 namespace ironlap {
 
-void TyreRotate::describe(ComponentType<TyreRotate>& t) { t.name("TyreRotate"); }
+void TyreRotate::describe(ComponentType<TyreRotate>& t) {
+    t.name("TyreRotate");
+}
 
-void TyreRotate::frameUpdate() { transform().rotateLocal(Vec3(20, 0, 0)); }
+void TyreRotate::frameUpdate() {
+    transform().rotateLocal(Vec3(20, 0, 0));
+}
 
 }  // namespace ironlap

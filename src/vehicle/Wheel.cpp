@@ -38,7 +38,8 @@ void Wheel::physicsStep() {
     if (!wheel->groundContact(hit)) return;
     if (vehicle) vehicle->SetSkidParam(hit.sidewaysSlip);
     const double now = world().time().time;
-    if (std::fabs(hit.sidewaysSlip) > slipSmokeThrashold && slideEmitter && now > lastParticleEmittedTime + slipSmokeTime) {
+    if (std::fabs(hit.sidewaysSlip) > slipSmokeThrashold && slideEmitter &&
+        now > lastParticleEmittedTime + slipSmokeTime) {
         lastParticleEmittedTime = now;
         slideEmitter->object().broadcast("Play");
     }

@@ -15,12 +15,12 @@ class WheelCollider;
 class Wheel : public Component {
 public:
     Ref<WheelCollider> CorrespondingCollider;  ///< the physics wheel (authored)
-    Ref<SimpleVehicle> vehicle;                ///< the car; the one on the wheel's grandparent when not authored
-    bool isRearWheels = false;                 ///< a rear wheel does not steer
-    Ref<Component> slideEmitter;               ///< skid smoke particles, may be absent
-    float slipSmokeThrashold = 3;              ///< m/s of sideways slip above which smoke puffs
-    float slipSmokeTime = 0.1f;                ///< s between two puffs
-    float RotationValue = 0;                   ///< accumulated spin, degrees
+    Ref<SimpleVehicle> vehicle;    ///< the car; the one on the wheel's grandparent when not authored
+    bool isRearWheels = false;     ///< a rear wheel does not steer
+    Ref<Component> slideEmitter;   ///< skid smoke particles, may be absent
+    float slipSmokeThrashold = 3;  ///< m/s of sideways slip above which smoke puffs
+    float slipSmokeTime = 0.1f;    ///< s between two puffs
+    float RotationValue = 0;       ///< accumulated spin, degrees
     double lastParticleEmittedTime = -std::numeric_limits<double>::infinity();
 
     static void describe(ComponentType<Wheel>& t);

@@ -50,7 +50,7 @@ TEST_F(BotDriverTest, BrakesAboveTheWaypointsLimits) {
         float speed, brake;
     };
     const Case cases[] = {
-        {80, 120, 95, 0.3f}, {80, 120, 125, 0.5f}, {80, 120, 80, 0}, {80, 120, 120, 0},
+        {80, 120, 95, 0.3f}, {80, 120, 125, 0.5f}, {80, 120, 80, 0},   {80, 120, 120, 0},
         {80, 120, 60, 0},    {0, 0, 200, 0},       {90, 0, 100, 0.5f},
     };
     for (const Case& c : cases) {
@@ -152,7 +152,9 @@ TEST_F(BotDriverTest, TooCloseBehindACarPullsTheHandBrakeForAQuarterSecond) {
         step();
         ++steps;
         // No pickup is steered for while the hand brake is on.
-        if (car->HandBrake) EXPECT_NE(car->fakeOvertackingBoostCoeff, 1.1f);
+        if (car->HandBrake) {
+            EXPECT_NE(car->fakeOvertackingBoostCoeff, 1.1f);
+        }
     }
     EXPECT_EQ(steps, 13);  // 0.25 s of 0.02 s steps, cleared once past it
     step();
@@ -185,7 +187,7 @@ TEST_F(BotDriverTest, BoxedInOnBothSidesBrakesAndCancelsTheBoost) {
     EXPECT_EQ(car->fakeOvertackingBoostCoeff, 1);
 }
 
-TEST_F(BotDriverTest, InTheMiddleThirdTheLastSideIsTriedFirstThenTheOther) {
+TEST_F(BotDriverTest, InTheMiddleThirdTheLastPlacementPicksTheSideAndNoRoomLiftsOff) {
     placeBot(Vec3(0, 0, 20));
     SceneObject& ahead = carAt("Ahead", Vec3(0.5f, 0, 30));
     go();
@@ -221,7 +223,8 @@ protected:
     /// A pickup 30 m away, `degrees` off the bot's heading.
     void pickupAt(float degrees, BonusType kind) {
         const float r = degrees * kDegToRad;
-        pickup = &addPickup(car->object().transform().transformPoint(Vec3(30 * std::sin(r), 0, 30 * std::cos(r))), 1, kind);
+        pickup = &addPickup(
+            car->object().transform().transformPoint(Vec3(30 * std::sin(r), 0, 30 * std::cos(r))), 1, kind);
     }
 };
 

@@ -85,7 +85,7 @@ TEST_F(TrackRegistryTest, NearestAndNearestForwardWaypoints) {
 
 TEST_F(TrackRegistryTest, NearestAliveForwardCarHonoursReachHealthAndExclusion) {
     SimpleVehicle& source = addCar("Source", Vec3(0, 0, 0));
-    SimpleVehicle& exact = addCar("Exact", Vec3(0, 0, 2));     // local z = 2: not ahead enough
+    SimpleVehicle& exact = addCar("Exact", Vec3(0, 0, 2));  // local z = 2: not ahead enough
     SimpleVehicle& excluded = addCar("Excluded", Vec3(0, 0, 4));
     SimpleVehicle& dead = addCar("Dead", Vec3(0, 0, 5));
     SimpleVehicle& far = addCar("Far", Vec3(0, 0, 30));
@@ -98,7 +98,8 @@ TEST_F(TrackRegistryTest, NearestAliveForwardCarHonoursReachHealthAndExclusion) 
     EXPECT_EQ(track->NearestAliveForwardCarTransform(100, from, 2, -1), &excluded.object());
     // With the nearest excluded, the cars after it are still tested against their own health.
     EXPECT_EQ(track->NearestAliveForwardCarTransform(100, from, 2, excludedId), &far.object());
-    EXPECT_EQ(track->NearestAliveForwardCarTransform(30, from, 2, excludedId), &far.object());  // exactly at reach
+    EXPECT_EQ(track->NearestAliveForwardCarTransform(30, from, 2, excludedId),
+              &far.object());  // exactly at reach
     EXPECT_EQ(track->NearestAliveForwardCarTransform(29.9f, from, 2, excludedId), nullptr);
     // A source that is a car never finds itself.
     EXPECT_EQ(track->NearestAliveForwardCarTransform(100, from, 0, -1), &exact.object());

@@ -76,5 +76,23 @@ TEST_F(CarLifecycleTest, WithoutAStoredNameThePlayerIsPLAYER) {
     EXPECT_EQ(player.nickName, "PLAYER");
 }
 
+TEST_F(CarLifecycleTest, TheSkidWindowKeepsTheStrongestSlipForAQuarterSecond) {
+    SimpleVehicle& car = addCar("Car", Vec3(0, 0, 10));
+    collect();
+    frames(1);
+    car.SetSkidParam(-2.5f);  // a negative slip never replaces zero
+    EXPECT_EQ(car.skidParam, 0);
+    car.SetSkidParam(2.5f);
+    EXPECT_EQ(car.skidParam, 2.5f);
+    EXPECT_EQ(car.skidTime, 0.25f);
+    car.SetSkidParam(1.0f);
+    EXPECT_EQ(car.skidParam, 2.5f);
+    car.isStarted = true;
+    frames(14);  // 0.233 s
+    EXPECT_EQ(car.skidParam, 2.5f);
+    frames(2);
+    EXPECT_EQ(car.skidParam, 0);
+}
+
 }  // namespace
 }  // namespace ironlap::testing

@@ -89,7 +89,8 @@ protected:
     ~RaceTest() override { CustomEventHandler::clearAll(); }
 
     /// A closed loop of waypoints, each facing the next.
-    void buildLoop(const std::vector<Vec3>& points, float roadWidth = 10, int softBrake = 0, int hardBrake = 0) {
+    void buildLoop(const std::vector<Vec3>& points, float roadWidth = 10, int softBrake = 0,
+                   int hardBrake = 0) {
         for (size_t i = 0; i < points.size(); ++i) {
             SceneObject& wp = world.createObject("WP" + std::to_string(i), &waypointRoot);
             wp.transform().setPosition(points[i]);
@@ -105,12 +106,19 @@ protected:
 
     /// A 400 m by 200 m rectangle of eight waypoints, driven clockwise seen from above.
     void buildRectangle(float roadWidth = 12) {
-        buildLoop({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {100, 0, 200}, {200, 0, 200}, {200, 0, 100},
-                   {200, 0, 0}, {100, 0, 0}},
+        buildLoop({{0, 0, 0},
+                   {0, 0, 100},
+                   {0, 0, 200},
+                   {100, 0, 200},
+                   {200, 0, 200},
+                   {200, 0, 100},
+                   {200, 0, 0},
+                   {100, 0, 0}},
                   roadWidth);
     }
 
-    SimpleVehicle& addCar(const std::string& name, Vec3 position, float yawDegrees = 0, CarOptions options = {}) {
+    SimpleVehicle& addCar(const std::string& name, Vec3 position, float yawDegrees = 0,
+                          CarOptions options = {}) {
         SceneObject& car = world.createObject(name, &carsRoot);
         car.setTag("Vehicle");
         car.transform().setPositionAndRotation(position, quatFromEuler(Vec3(0, yawDegrees, 0)));
@@ -126,7 +134,8 @@ protected:
     }
 
     TestPickup& addPickup(Vec3 position, int forwardWaypoint, BonusType kind = BonusType::Nitro) {
-        SceneObject& o = world.createObject("Pickup" + std::to_string(bonusesRoot.children().size()), &bonusesRoot);
+        SceneObject& o =
+            world.createObject("Pickup" + std::to_string(bonusesRoot.children().size()), &bonusesRoot);
         o.transform().setPosition(position);
         TestPickup& p = o.addComponent<TestPickup>();
         p.forwardWaypoint = forwardWaypoint;

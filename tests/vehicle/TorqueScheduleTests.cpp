@@ -132,9 +132,9 @@ TEST_F(TorqueScheduleTest, ThePlayersThrottleOnlyDropsAboveFiftyKilometresAnHour
     const Case cases[] = {
         {30, true, false, 0, 1.5f, 1},
         {30, false, true, 0, -1.5f, 1},
-        {30, false, false, 0, 0, 1},                   // buttons released, phone flat
-        {30, false, false, 0.4f, 0.6f, 1},             // the tilt steers when no button is held
-        {50, true, false, 0, 1.5f, 1},                 // exactly 50: full throttle
+        {30, false, false, 0, 0, 1},        // buttons released, phone flat
+        {30, false, false, 0.4f, 0.6f, 1},  // the tilt steers when no button is held
+        {50, true, false, 0, 1.5f, 1},      // exactly 50: full throttle
         {50.01f, true, false, 0, 1.5f, 1 - 1.5f * 5 * kStep},
         {120, false, true, 0, -1.5f, 1 - 1.5f * 5 * kStep},
     };
@@ -165,8 +165,8 @@ TEST_F(TorqueScheduleTest, TheFourCoefficientsMultiplyTheTorqueAndAnyZeroStopsIt
     car.FakeControlls2(kStep);
     EXPECT_NEAR(car.currentTorque, car.fake2CurrentTorque * 3, 1e-2f);
 
-    float* coefficients[] = {&car.dragCoeffMultiplayer, &car.fakeOvertackingBoostCoeff, &car.fakeSlowDownCoeff,
-                             &car.fakeDistanceSpeedCoeff};
+    float* coefficients[] = {&car.dragCoeffMultiplayer, &car.fakeOvertackingBoostCoeff,
+                             &car.fakeSlowDownCoeff, &car.fakeDistanceSpeedCoeff};
     for (float* coefficient : coefficients) {
         const float kept = *coefficient;
         *coefficient = 0;

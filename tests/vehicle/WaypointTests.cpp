@@ -39,7 +39,7 @@ TEST_F(WaypointTest, HeadingForWaypointZeroThePreviousIsTheLast) {
     SimpleVehicle& car = addCar("Car", Vec3(50, 0, 0), -90);
     car.currentWaypoint = 0;
     collect();
-    frames(1);
+    frames(3);
     EXPECT_EQ(car.PreviousWPIndex(), 7);
     EXPECT_EQ(car.previousWPPos, Vec3(100, 0, 0));
     // lap 1, previous waypoint 7, 50 m past it
@@ -55,8 +55,8 @@ TEST_F(WaypointTest, PassingWaypointZeroCountsALapAndWrappingToZeroDoesNot) {
     EXPECT_EQ(car.currentWaypoint, 0);
 
     // Around the rectangle: every waypoint passed in turn.
-    const Vec3 route[] = {{0, 0, 1},   {0, 0, 101}, {0, 0, 195}, {101, 0, 200}, {195, 0, 200},
-                          {200, 0, 99}, {200, 0, 5}, {99, 0, 0}};
+    const Vec3 route[] = {{0, 0, 1},     {0, 0, 101},  {0, 0, 195}, {101, 0, 200},
+                          {195, 0, 200}, {200, 0, 99}, {200, 0, 5}, {99, 0, 0}};
     const int expectedNext[] = {1, 2, 3, 4, 5, 6, 7, 0};
     const int expectedLap[] = {2, 2, 2, 2, 2, 2, 2, 2};
     for (size_t i = 0; i < std::size(route); ++i) {
@@ -130,7 +130,8 @@ TEST_F(WaypointTest, SixCarsGetPlacesOneToSixAndEqualEstimatesShareTheBetterPlac
     collect();
     frames(4);
     const int expected[] = {6, 2, 4, 1, 5, 3};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(cars[static_cast<size_t>(i)]->currentPlaceOnTheTrack, expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(cars[static_cast<size_t>(i)]->currentPlaceOnTheTrack, expected[i]) << i;
 
     // Cars 0 and 4 level with each other: both third-last, neither sixth.
     cars[0]->object().transform().setPosition(Vec3(2, 0, 20));

@@ -4,9 +4,15 @@
 
 namespace ironlap {
 
-bool InputState::key(std::string_view name) const { return held_.find(name) != held_.end(); }
-bool InputState::keyDown(std::string_view name) const { return pressed_.find(name) != pressed_.end(); }
-bool InputState::keyUp(std::string_view name) const { return released_.find(name) != released_.end(); }
+bool InputState::key(std::string_view name) const {
+    return held_.find(name) != held_.end();
+}
+bool InputState::keyDown(std::string_view name) const {
+    return pressed_.find(name) != pressed_.end();
+}
+bool InputState::keyUp(std::string_view name) const {
+    return released_.find(name) != released_.end();
+}
 
 bool InputState::isPointerOverUi() const {
     if (!uiHitTest_) return false;
@@ -18,7 +24,9 @@ bool InputState::isPointerOverUi() const {
 void InputState::beginFrame() {
     pressed_.clear();
     released_.clear();
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.delta = Vec2(0);
@@ -72,8 +80,10 @@ void InputState::touchEnded(int id, Vec2 position, bool cancelled) {
     t->delta += position - t->position;
     t->position = position;
     // A touch that began in this same frame shows its beginning first and ends in the next.
-    if (t->phase == TouchPhase::Began) endNextFrame_.push_back(id);
-    else t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+    if (t->phase == TouchPhase::Began)
+        endNextFrame_.push_back(id);
+    else
+        t->phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
 }
 
 }  // namespace ironlap

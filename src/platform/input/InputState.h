@@ -22,10 +22,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 /// One finger (or the mouse) on the screen.
 struct Touch {
-    int id = 0;              ///< stable while the finger is down
+    int id = 0;  ///< stable while the finger is down
     TouchPhase phase = TouchPhase::Began;
-    Vec2 position{0};        ///< pixels, y up
-    Vec2 delta{0};           ///< pixels moved since the last frame
+    Vec2 position{0};  ///< pixels, y up
+    Vec2 delta{0};     ///< pixels moved since the last frame
 };
 
 class InputState {

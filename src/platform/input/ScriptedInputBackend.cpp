@@ -14,7 +14,8 @@ void ScriptedInputBackend::release(std::string key) {
 
 void ScriptedInputBackend::tap(std::string key) {
     press(key);
-    pending_.push_back([this, key](InputState&) { nextFrame_.push_back([key](InputState& s) { s.releaseKey(key); }); });
+    pending_.push_back(
+        [this, key](InputState&) { nextFrame_.push_back([key](InputState& s) { s.releaseKey(key); }); });
 }
 
 void ScriptedInputBackend::setAcceleration(Vec3 g) {
@@ -49,7 +50,9 @@ void ScriptedInputBackend::movePointer(Vec2 position) {
     pending_.push_back([position](InputState& s) { s.setPointer(position); });
 }
 
-void ScriptedInputBackend::at(uint64_t frame, Action action) { timeline_.emplace(frame, std::move(action)); }
+void ScriptedInputBackend::at(uint64_t frame, Action action) {
+    timeline_.emplace(frame, std::move(action));
+}
 
 void ScriptedInputBackend::poll(InputState& state, uint64_t frame) {
     // What the last frame left for this one comes first, then this frame's script, then what

@@ -81,7 +81,8 @@ SdlInputBackend::SdlInputBackend(SdlInputSettings settings)
         devices_->openPad();
         devices_->openAccelerometer();
     } else {
-        logWarning(std::string("Input: no gamepads or sensors (") + SDL_GetError() + "); tilt from the keyboard");
+        logWarning(std::string("Input: no gamepads or sensors (") + SDL_GetError() +
+                   "); tilt from the keyboard");
     }
     if (!settings_.clock) settings_.clock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
     lastClock_ = settings_.clock();
@@ -89,14 +90,18 @@ SdlInputBackend::SdlInputBackend(SdlInputSettings settings)
 
 SdlInputBackend::~SdlInputBackend() = default;
 
-void SdlInputBackend::handleEvent(const SDL_Event& event) { queue_.push_back(event); }
+void SdlInputBackend::handleEvent(const SDL_Event& event) {
+    queue_.push_back(event);
+}
 
 void SdlInputBackend::apply(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) state.pressKey(keyName(e.key.keysym.sym));
             break;
-        case SDL_KEYUP: state.releaseKey(keyName(e.key.keysym.sym)); break;
+        case SDL_KEYUP:
+            state.releaseKey(keyName(e.key.keysym.sym));
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.releaseAllKeys();
             break;
@@ -104,30 +109,38 @@ void SdlInputBackend::apply(const SDL_Event& e, InputState& state) {
         // arrive themselves).
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            state.setPointer(toScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
+            state.setPointer(toScreen(e.button.windowID, static_cast<float>(e.button.x),
+                                      static_cast<float>(e.button.y), false));
             if (e.button.button == SDL_BUTTON_LEFT) state.touchBegan(kMouseTouchId, state.pointerPosition());
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            state.setPointer(toScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
+            state.setPointer(toScreen(e.button.windowID, static_cast<float>(e.button.x),
+                                      static_cast<float>(e.button.y), false));
             if (e.button.button == SDL_BUTTON_LEFT) state.touchEnded(kMouseTouchId, state.pointerPosition());
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            state.setPointer(toScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
+            state.setPointer(toScreen(e.motion.windowID, static_cast<float>(e.motion.x),
+                                      static_cast<float>(e.motion.y), false));
             if (e.motion.state & SDL_BUTTON_LMASK) state.touchMoved(kMouseTouchId, state.pointerPosition());
             break;
         case SDL_FINGERDOWN:
-            state.touchBegan(devices_->fingerId(e.tfinger.fingerId), toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
+            state.touchBegan(devices_->fingerId(e.tfinger.fingerId),
+                             toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
             break;
         case SDL_FINGERMOTION:
-            state.touchMoved(devices_->fingerId(e.tfinger.fingerId), toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
+            state.touchMoved(devices_->fingerId(e.tfinger.fingerId),
+                             toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
             break;
         case SDL_FINGERUP:
-            state.touchEnded(devices_->fingerId(e.tfinger.fingerId), toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
+            state.touchEnded(devices_->fingerId(e.tfinger.fingerId),
+                             toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true));
             devices_->releaseFinger(e.tfinger.fingerId);
             break;
-        case SDL_CONTROLLERDEVICEADDED: devices_->openPad(); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            devices_->openPad();
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (devices_->pad && !SDL_GameControllerGetAttached(devices_->pad)) {
                 SDL_GameControllerClose(devices_->pad);
@@ -135,7 +148,8 @@ void SdlInputBackend::apply(const SDL_Event& e, InputState& state) {
                 devices_->openPad();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -150,7 +164,9 @@ Vec3 SdlInputBackend::readTilt(InputState& state, float seconds) {
         }
     }
     if (devices_->pad) {
-        const float raw = static_cast<float>(SDL_GameControllerGetAxis(devices_->pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
+        const float raw =
+            static_cast<float>(SDL_GameControllerGetAxis(devices_->pad, SDL_CONTROLLER_AXIS_LEFTX)) /
+            32767.0f;
         const float dz = std::clamp(settings_.stickDeadZone, 0.0f, 0.95f);
         const float mag = std::max(0.0f, (std::abs(raw) - dz) / (1 - dz));
         if (mag > 0) {
@@ -162,11 +178,13 @@ Vec3 SdlInputBackend::readTilt(InputState& state, float seconds) {
     float goal = 0;
     if (state.key("q")) goal -= settings_.keyboardTilt;
     if (state.key("e")) goal += settings_.keyboardTilt;
-    if (settings_.mouseTilt && state.hasPointer() && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK)) {
+    if (settings_.mouseTilt && state.hasPointer() &&
+        (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK)) {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         int dw = 0, dh = 0;
         if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if (dw > 0) goal = std::clamp((state.pointerPosition().x / static_cast<float>(dw)) * 2 - 1, -1.0f, 1.0f);
+        if (dw > 0)
+            goal = std::clamp((state.pointerPosition().x / static_cast<float>(dw)) * 2 - 1, -1.0f, 1.0f);
         tiltSource_ = "mouse";
     }
     // The emulated device turns at a steady rate, like a hand tilting a phone.

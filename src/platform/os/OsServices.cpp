@@ -18,7 +18,8 @@ bool OsServices::isOpenableAddress(std::string_view address) {
     for (std::string_view scheme : {"http://", "https://", "market://", "itms-apps://"}) {
         if (address.size() <= scheme.size() || address.substr(0, scheme.size()) != scheme) continue;
         for (char c : address)
-            if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;  // no spaces or control characters
+            if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+                return false;  // no spaces or control characters
         return true;
     }
     return false;
@@ -26,7 +27,8 @@ bool OsServices::isOpenableAddress(std::string_view address) {
 
 bool OsServices::openAddress(std::string_view address) {
     if (!isOpenableAddress(address)) {
-        logWarning("Open address: refused \"" + std::string(address) + "\" (only web and store addresses are opened)");
+        logWarning("Open address: refused \"" + std::string(address) +
+                   "\" (only web and store addresses are opened)");
         return false;
     }
     opened_.emplace_back(address);
@@ -35,8 +37,10 @@ bool OsServices::openAddress(std::string_view address) {
 
 void SdlOsServices::setKeepScreenAwake(bool on) {
     OsServices::setKeepScreenAwake(on);
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 bool SdlOsServices::openChecked(const std::string& address) {

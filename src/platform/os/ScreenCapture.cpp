@@ -14,7 +14,8 @@ bool ScreenCapture::writePng(const Image& image, const std::filesystem::path& fi
         logError("Screen capture \"" + file.string() + "\": there is no picture to write");
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
         logError("Screen capture \"" + file.string() + "\": cannot write the file");
         return false;
     }
@@ -37,7 +38,8 @@ bool ScreenCapture::captureAtGameTime(World& world, double gameTime, std::filesy
 }
 
 bool ScreenCapture::captureNextFrame(World& world, std::filesystem::path file, Done done) {
-    return captureAtGameTime(world, -std::numeric_limits<double>::infinity(), std::move(file), std::move(done));
+    return captureAtGameTime(world, -std::numeric_limits<double>::infinity(), std::move(file),
+                             std::move(done));
 }
 
 }  // namespace ironlap

@@ -33,7 +33,8 @@ TestCar TestCar::build(World& world, Vec3 position, Quat rotation, SceneObject* 
     SceneObject& set = world.createObject("CarCollidersSet", &root);
     addBox(set, "Body", {0, 0.1f, 0}, {1.8f, 0.6f, 4.2f});
     addBox(set, "Cabin", {0, 0.65f, -0.2f}, {1.5f, 0.5f, 2.0f});
-    addBox(set, "Nose", {0, -0.05f, 2.25f}, {1.7f, 0.3f, 0.3f});
+    // Low enough that a ray cast level from the car's origin passes over it.
+    addBox(set, "Nose", {0, -0.12f, 2.25f}, {1.7f, 0.16f, 0.3f});
 
     RigidBody& body = root.addComponent<RigidBody>();
     body.setMass(1200);
@@ -50,6 +51,7 @@ TestCar TestCar::build(World& world, Vec3 position, Quat rotation, SceneObject* 
         w.transform().setLocalPosition(mounts[i]);
         WheelCollider& wheel = w.addComponent<WheelCollider>();
         wheel.spinDamping = 10;
+        wheel.tyreForceHeight = 0.3f;
         car.wheels[i] = &wheel;
     }
     return car;

@@ -9,7 +9,8 @@
 //       Body, Cabin, Nose      BoxColliders, tag "Vehicle", layer 17
 //     FrontLeftWheel ...       WheelColliders, 2.6 m wheelbase, 1.6 m track
 //
-// The car's origin rides 0.57 m above the road at rest.
+// The car's origin rides 0.57 m above the road at rest, inside the Body box: a ray cast level
+// from the origin leaves the car without touching it.
 
 #include <array>
 #include <vector>

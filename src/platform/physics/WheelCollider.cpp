@@ -75,6 +75,7 @@ void WheelCollider::describe(ComponentType<WheelCollider>& t) {
         .field("damper", &WheelCollider::damper)
         .field("mass", &WheelCollider::mass)
         .field("spinDamping", &WheelCollider::spinDamping)
+        .field("tyreForceHeight", &WheelCollider::tyreForceHeight)
         .field("forwardPeakSlip", &WheelCollider::forwardPeakSlip)
         .field("forwardPeakGrip", &WheelCollider::forwardPeakGrip)
         .field("forwardSlideSlip", &WheelCollider::forwardSlideSlip)
@@ -108,7 +109,7 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
     body_ = nullptr;
     groundBody_ = nullptr;
     grounded_ = false;
-    impulse_ = Vec3(0);
+    tyreImpulse_ = loadImpulse_ = Vec3(0);
     travel_ = suspensionLength;
     TyreStepInput in;
     in.step = step;
@@ -125,7 +126,7 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
 void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step) {
     body_ = &body;
     groundBody_ = nullptr;
-    impulse_ = Vec3(0);
+    tyreImpulse_ = loadImpulse_ = Vec3(0);
     const Quat frame = body.transform().rotation();
     const Vec3 up = frame * kUp;
     const Vec3 top = transform().position();
@@ -185,7 +186,9 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
     spin_ = out.spin;
     spinAngle_ = std::fmod(spinAngle_ + spin_ * step * kRadToDeg, 360.0f);
 
-    impulse_ = forward * out.forwardImpulse + sideways * out.sidewaysImpulse + n * (load * step);
+    tyreImpulse_ = forward * out.forwardImpulse + sideways * out.sidewaysImpulse;
+    loadImpulse_ = n * (load * step);
+    tyrePoint_ = point + up * tyreForceHeight;
     contact_.point = point;
     contact_.normal = n;
     contact_.collider = hit.collider;
@@ -198,8 +201,9 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
 
 void WheelCollider::applyStep() {
     if (!grounded_ || !body_) return;
-    body_->addForceAtPosition(impulse_, contact_.point, ForceMode::Impulse);
-    if (groundBody_) groundBody_->addForceAtPosition(-impulse_, contact_.point, ForceMode::Impulse);
+    body_->addForceAtPosition(loadImpulse_, contact_.point, ForceMode::Impulse);
+    body_->addForceAtPosition(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
+    if (groundBody_) groundBody_->addForceAtPosition(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
 }
 
 }  // namespace ironlap

@@ -53,6 +53,10 @@ public:
     float damper = 3500;             ///< N per m/s of compression speed
     float mass = 20;                 ///< kg; the wheel's inertia is mass × radius² / 2
     float spinDamping = 0.25f;       ///< N m per rad/s of spin (bearing and drivetrain losses)
+    /// Height above the contact, along the car's up axis, at which the tyre's forces push the car,
+    /// m. 0 is the real thing; raising it towards the centre of mass takes out the pitch and roll
+    /// that driving, braking and cornering forces cause (the suspension's load stays at the contact).
+    float tyreForceHeight = 0;
     float forwardPeakSlip = 1.0f;    ///< forward grip curve (TyreCurve), m/s
     float forwardPeakGrip = 1.2f;
     float forwardSlideSlip = 5.0f;   ///< m/s
@@ -110,7 +114,9 @@ private:
     float travel_ = 0;
     bool grounded_ = false;
     WheelContact contact_;
-    Vec3 impulse_{0};
+    Vec3 tyreImpulse_{0};
+    Vec3 loadImpulse_{0};
+    Vec3 tyrePoint_{0};
 };
 
 }  // namespace ironlap

@@ -9,6 +9,7 @@ namespace ironlap {
 
 /// `root` / `relative` when `relative` is a plain relative path that stays inside `root`
 /// (no absolute path, no ".." climbing out); nothing otherwise.
-std::optional<std::filesystem::path> pathInsideAssets(const std::filesystem::path& root, std::string_view relative);
+std::optional<std::filesystem::path> pathInsideAssets(const std::filesystem::path& root,
+                                                      std::string_view relative);
 
 }  // namespace ironlap

@@ -22,15 +22,22 @@ void Camera::describe(ComponentType<Camera>& t) {
         .field("cullingMask", &Camera::cullingMask);
 }
 
-void Camera::onEnable() { LiveList<Camera>::add(this); }
-void Camera::onDisable() { LiveList<Camera>::remove(this); }
-void Camera::destroyed() { LiveList<Camera>::remove(this); }
+void Camera::onEnable() {
+    LiveList<Camera>::add(this);
+}
+void Camera::onDisable() {
+    LiveList<Camera>::remove(this);
+}
+void Camera::destroyed() {
+    LiveList<Camera>::remove(this);
+}
 
 std::vector<Camera*> Camera::allEnabled(World& world) {
     std::vector<Camera*> out;
     for (Camera* c : LiveList<Camera>::all())
         if (&c->world() == &world && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -43,7 +50,9 @@ Camera* Camera::main(World& world) {
     return any;
 }
 
-float Camera::aspect() const { return view().aspect(); }
+float Camera::aspect() const {
+    return view().aspect();
+}
 
 CameraView Camera::view() const {
     CameraView v;

@@ -11,16 +11,16 @@ namespace ironlap {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;        ///< vertical, degrees
-    float nearClip = 0.3f;         ///< m
-    float farClip = 1000;          ///< m
+    float fieldOfView = 60;  ///< vertical, degrees
+    float nearClip = 0.3f;   ///< m
+    float farClip = 1000;    ///< m
     bool orthographic = false;
-    float orthographicSize = 5;    ///< half the view's height, m (orthographic)
-    Vec4 viewport{0, 0, 1, 1};     ///< x, y, width, height of its part of the screen, 0..1
-    float depth = 0;               ///< cameras draw in rising depth (later ones over earlier ones)
-    bool mainCamera = true;        ///< a candidate for Camera::main
-    bool drawSky = true;           ///< paint sky (false: draw over the cameras before)
-    int cullingMask = -1;          ///< bit n set: objects on layer n are drawn
+    float orthographicSize = 5;  ///< half the view's height, m (orthographic)
+    Vec4 viewport{0, 0, 1, 1};   ///< x, y, width, height of its part of the screen, 0..1
+    float depth = 0;             ///< cameras draw in rising depth (later ones over earlier ones)
+    bool mainCamera = true;      ///< a candidate for Camera::main
+    bool drawSky = true;         ///< paint sky (false: draw over the cameras before)
+    int cullingMask = -1;        ///< bit n set: objects on layer n are drawn
 
     static void describe(ComponentType<Camera>& t);
 

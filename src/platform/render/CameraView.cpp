@@ -58,7 +58,8 @@ Vec3 CameraView::viewportToWorldPoint(Vec3 viewport) const {
 
 Vec3 CameraView::screenToViewportPoint(Vec3 screen) const {
     const Rect r = pixelRect();
-    return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+    return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0,
+            screen.z};
 }
 
 Vec3 CameraView::viewportToScreenPoint(Vec3 viewport) const {
@@ -80,7 +81,8 @@ ViewRay CameraView::screenPointToRay(Vec2 screen) const {
 
 std::array<Vec4, 6> CameraView::frustumPlanes() const {
     const Mat4 m = glm::transpose(viewProjection());  // rows of the matrix as columns
-    std::array<Vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    std::array<Vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                  m[3] - m[1], m[3] + m[2], m[3] - m[2]};
     for (Vec4& p : planes) p /= glm::length(Vec3(p));
     return planes;
 }

@@ -35,7 +35,7 @@ struct CameraView {
     float nearClip = 0.3f;      ///< m
     float farClip = 1000;       ///< m
     bool orthographic = false;
-    float orthographicSize = 5; ///< half the view's height, m (orthographic)
+    float orthographicSize = 5;     ///< half the view's height, m (orthographic)
     Rect viewportRect{0, 0, 1, 1};  ///< the camera's part of the screen, 0..1 of each side
     Vec2 screenSize{1280, 720};     ///< pixels
     float aspectOverride = 0;       ///< width / height forced on the projection; 0 = from the pixels

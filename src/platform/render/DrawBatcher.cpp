@@ -5,18 +5,26 @@
 
 namespace ironlap {
 namespace {
-const Texture* textureOf(const DrawItem& item) { return item.material->texture().get(); }
+const Texture* textureOf(const DrawItem& item) {
+    return item.material->texture().get();
+}
 
 auto sceneKey(const DrawItem& item) {
     const Material& m = *item.material;
     const Texture* t = textureOf(item);
-    return std::make_tuple(static_cast<int>(m.blend()), item.mesh->id(), t ? t->id() : 0, m.lit(), m.doubleSided(),
-                           m.fogged(), item.receiveShadows);
+    return std::make_tuple(static_cast<int>(m.blend()), item.mesh->id(), t ? t->id() : 0, m.lit(),
+                           m.doubleSided(), m.fogged(), item.receiveShadows);
 }
-bool sameScene(const DrawItem& a, const DrawItem& b) { return sceneKey(a) == sceneKey(b); }
+bool sameScene(const DrawItem& a, const DrawItem& b) {
+    return sceneKey(a) == sceneKey(b);
+}
 
-auto shadowKey(const DrawItem& item) { return std::make_tuple(item.mesh->id(), item.material->doubleSided()); }
-bool sameShadow(const DrawItem& a, const DrawItem& b) { return shadowKey(a) == shadowKey(b); }
+auto shadowKey(const DrawItem& item) {
+    return std::make_tuple(item.mesh->id(), item.material->doubleSided());
+}
+bool sameShadow(const DrawItem& a, const DrawItem& b) {
+    return shadowKey(a) == shadowKey(b);
+}
 
 InstanceData instanceOf(const DrawItem& item) {
     InstanceData d;
@@ -34,7 +42,8 @@ bool drawable(const DrawItem& item) {
 }
 }  // namespace
 
-void DrawBatcher::emit(const std::vector<const DrawItem*>& sorted, bool (*same)(const DrawItem&, const DrawItem&)) {
+void DrawBatcher::emit(const std::vector<const DrawItem*>& sorted,
+                       bool (*same)(const DrawItem&, const DrawItem&)) {
     for (size_t i = 0; i < sorted.size();) {
         const DrawItem& first = *sorted[i];
         MeshBatch b;
@@ -47,7 +56,8 @@ void DrawBatcher::emit(const std::vector<const DrawItem*>& sorted, bool (*same)(
         b.receiveShadows = first.receiveShadows;
         b.firstInstance = instances_.size();
         size_t j = i;
-        for (; j < sorted.size() && same(first, *sorted[j]); ++j) instances_.push_back(instanceOf(*sorted[j]));
+        for (; j < sorted.size() && same(first, *sorted[j]); ++j)
+            instances_.push_back(instanceOf(*sorted[j]));
         b.instanceCount = j - i;
         batches_.push_back(b);
         i = j;

@@ -12,7 +12,7 @@ namespace ironlap {
 
 /// Per-instance values of one batched item, laid out for upload as it is.
 struct InstanceData {
-    Mat4 model{1};       ///< mesh to world
+    Mat4 model{1};                                                       ///< mesh to world
     Vec4 normalX{1, 0, 0, 0}, normalY{0, 1, 0, 0}, normalZ{0, 0, 1, 0};  ///< columns of the normal matrix
     Vec4 colour{1};
 };

@@ -13,7 +13,7 @@
 namespace ironlap {
 namespace {
 constexpr int kFirstChar = 32;
-constexpr int kCharCount = 224;       // printable ASCII and Latin-1
+constexpr int kCharCount = 224;         // printable ASCII and Latin-1
 constexpr int kLargestBakedSize = 128;  // pixels; larger text is scaled up from here
 
 // Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes read as '?'.
@@ -71,20 +71,24 @@ std::shared_ptr<Font> Font::named(std::string_view fileName, const std::filesyst
     // Only a bare file name is looked up, so a name cannot reach outside the two font folders.
     const std::filesystem::path name = std::filesystem::path(std::string(fileName)).filename();
     std::shared_ptr<Font> font;
-    for (const std::filesystem::path& dir : {assetRoot / "fonts", std::filesystem::path("/usr/share/fonts/truetype/dejavu")}) {
+    for (const std::filesystem::path& dir :
+         {assetRoot / "fonts", std::filesystem::path("/usr/share/fonts/truetype/dejavu")}) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(dir / name, ec)) {
             font = load(dir / name);
             break;
         }
     }
-    if (!font) logError("Font \"" + std::string(fileName) + "\": not found in " + (assetRoot / "fonts").string() +
-                        " nor in /usr/share/fonts/truetype/dejavu");
+    if (!font)
+        logError("Font \"" + std::string(fileName) + "\": not found in " + (assetRoot / "fonts").string() +
+                 " nor in /usr/share/fonts/truetype/dejavu");
     cache.emplace(key, font);
     return font;
 }
 
-std::shared_ptr<Font> Font::defaultFont() { return named("DejaVuSans-Bold.ttf"); }
+std::shared_ptr<Font> Font::defaultFont() {
+    return named("DejaVuSans-Bold.ttf");
+}
 
 const Font::Atlas* Font::atlasFor(int bakedSize) const {
     if (auto it = atlases_.find(bakedSize); it != atlases_.end()) return it->second.get();
@@ -105,8 +109,8 @@ const Font::Atlas* Font::atlasFor(int bakedSize) const {
     }
     Image image(side, side, Vec4(1, 1, 1, 0));
     for (size_t i = 0; i < coverage.size(); ++i) image.rgba[i * 4 + 3] = coverage[i];
-    atlas->texture = std::make_shared<const Texture>(std::move(image), name_ + " " + std::to_string(bakedSize) + "px",
-                                                     TextureFilter::Linear, false);
+    atlas->texture = std::make_shared<const Texture>(
+        std::move(image), name_ + " " + std::to_string(bakedSize) + "px", TextureFilter::Linear, false);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info_->info, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(bakedSize));
@@ -149,12 +153,14 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, TextAlign align)
         }
         if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
         if (previous)
-            penX += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->info, previous, cp)) * kernScale * k;
+            penX +=
+                static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->info, previous, cp)) * kernScale * k;
         const stbtt_packedchar& pc = atlas.chars[static_cast<size_t>(cp - kFirstChar)];
         const float baseline = -out.lineHeight * static_cast<float>(out.lines - 1);
         if (pc.x1 > pc.x0) {
             GlyphQuad q;
-            q.screen = {penX + pc.xoff * k, baseline - pc.yoff2 * k, (pc.xoff2 - pc.xoff) * k, (pc.yoff2 - pc.yoff) * k};
+            q.screen = {penX + pc.xoff * k, baseline - pc.yoff2 * k, (pc.xoff2 - pc.xoff) * k,
+                        (pc.yoff2 - pc.yoff) * k};
             // Image rows run top down and textures are uploaded with v = 0 at the bottom row.
             q.uv = {pc.x0 / side, 1 - pc.y1 / side, (pc.x1 - pc.x0) / side, (pc.y1 - pc.y0) / side};
             out.glyphs.push_back(q);

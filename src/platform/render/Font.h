@@ -45,7 +45,8 @@ public:
     /// Reads a TrueType file; null with one error naming the file when it cannot.
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
     /// Looks a font file up in assets/fonts/ and then in Debian's DejaVu folder (cached by name).
-    static std::shared_ptr<Font> named(std::string_view fileName, const std::filesystem::path& assetRoot = "assets");
+    static std::shared_ptr<Font> named(std::string_view fileName,
+                                       const std::filesystem::path& assetRoot = "assets");
     /// DejaVu Sans Bold, the game's UI font (null, with an error, when it is not installed).
     static std::shared_ptr<Font> defaultFont();
 

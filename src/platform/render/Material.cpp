@@ -9,8 +9,10 @@ float Material::getFloat(std::string_view name, float fallback) const {
 
 void Material::setFloat(std::string_view name, float value) {
     auto it = floats_.find(name);
-    if (it == floats_.end()) floats_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == floats_.end())
+        floats_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 Vec4 Material::drawColour() const {

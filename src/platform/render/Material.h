@@ -26,15 +26,27 @@ public:
 
     /// Linear RGBA 0..1, multiplied with the vertex colours and the texture.
     Vec4 colour() const { return colour_; }
-    Material& setColour(Vec4 colour) { colour_ = colour; return *this; }
+    Material& setColour(Vec4 colour) {
+        colour_ = colour;
+        return *this;
+    }
     /// Null draws untextured (white).
     const TexturePtr& texture() const { return texture_; }
-    Material& setTexture(TexturePtr texture) { texture_ = std::move(texture); return *this; }
+    Material& setTexture(TexturePtr texture) {
+        texture_ = std::move(texture);
+        return *this;
+    }
     /// Lit by the sun and the sky; unlit draws its colour as it is (still fogged).
     bool lit() const { return lit_; }
-    Material& setLit(bool lit) { lit_ = lit; return *this; }
+    Material& setLit(bool lit) {
+        lit_ = lit;
+        return *this;
+    }
     BlendMode blend() const { return blend_; }
-    Material& setBlend(BlendMode blend) { blend_ = blend; return *this; }
+    Material& setBlend(BlendMode blend) {
+        blend_ = blend;
+        return *this;
+    }
     bool transparent() const { return blend_ != BlendMode::Opaque; }
     /// Shorthand for setBlend(Transparent or Opaque).
     Material& setTransparent(bool transparent) {
@@ -43,10 +55,16 @@ public:
     }
     /// Both faces drawn (flat cut-outs, flags).
     bool doubleSided() const { return doubleSided_; }
-    Material& setDoubleSided(bool value) { doubleSided_ = value; return *this; }
+    Material& setDoubleSided(bool value) {
+        doubleSided_ = value;
+        return *this;
+    }
     /// Fades into the fog with distance (off for things far out, such as a skyline).
     bool fogged() const { return fogged_; }
-    Material& setFogged(bool value) { fogged_ = value; return *this; }
+    Material& setFogged(bool value) {
+        fogged_ = value;
+        return *this;
+    }
 
     /// Named float properties. "_Strength" is a brightness factor on the colour (1 unchanged).
     float getFloat(std::string_view name, float fallback = 0) const;

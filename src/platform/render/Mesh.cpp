@@ -10,7 +10,8 @@ namespace {
 std::atomic<uint64_t> g_lastMeshId{0};
 }  // namespace
 
-Mesh::Mesh(MeshData data, std::string name) : data_(std::move(data)), name_(std::move(name)), id_(++g_lastMeshId) {
+Mesh::Mesh(MeshData data, std::string name)
+    : data_(std::move(data)), name_(std::move(name)), id_(++g_lastMeshId) {
     prepare();
 }
 
@@ -29,7 +30,10 @@ void Mesh::prepare() {
     kept.reserve(data_.indices.size());
     for (size_t i = 0; i < data_.indices.size(); i += 3) {
         const uint32_t a = data_.indices[i], b = data_.indices[i + 1], c = data_.indices[i + 2];
-        if (a >= n || b >= n || c >= n) { dropped += 3; continue; }
+        if (a >= n || b >= n || c >= n) {
+            dropped += 3;
+            continue;
+        }
         kept.insert(kept.end(), {a, b, c});
     }
     if (dropped > 0)
@@ -43,8 +47,8 @@ void Mesh::prepare() {
         data_.normals.assign(n, Vec3(0));
         for (size_t i = 0; i < data_.indices.size(); i += 3) {
             const uint32_t a = data_.indices[i], b = data_.indices[i + 1], c = data_.indices[i + 2];
-            const Vec3 normal = glm::cross(data_.positions[c] - data_.positions[a],
-                                           data_.positions[b] - data_.positions[a]);
+            const Vec3 normal =
+                glm::cross(data_.positions[c] - data_.positions[a], data_.positions[b] - data_.positions[a]);
             data_.normals[a] += normal;
             data_.normals[b] += normal;
             data_.normals[c] += normal;

@@ -24,11 +24,11 @@ struct Bounds {
 /// The vertex and index arrays of a mesh. Every per-vertex array has positions.size() entries,
 /// except that normals, colours and uvs may be left empty (filled with defaults by Mesh).
 struct MeshData {
-    std::vector<Vec3> positions;      ///< m, in the mesh's own frame
-    std::vector<Vec3> normals;        ///< unit length, pointing out of the front face
-    std::vector<Vec4> colours;        ///< linear 0..1 RGBA, multiplied with the material colour
-    std::vector<Vec2> uvs;            ///< texture coordinates, (0, 0) the texture's bottom left
-    std::vector<uint32_t> indices;    ///< three per triangle, counter-clockwise seen from the front
+    std::vector<Vec3> positions;    ///< m, in the mesh's own frame
+    std::vector<Vec3> normals;      ///< unit length, pointing out of the front face
+    std::vector<Vec4> colours;      ///< linear 0..1 RGBA, multiplied with the material colour
+    std::vector<Vec2> uvs;          ///< texture coordinates, (0, 0) the texture's bottom left
+    std::vector<uint32_t> indices;  ///< three per triangle, counter-clockwise seen from the front
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

@@ -7,7 +7,9 @@ namespace ironlap {
 namespace {
 // In our left-handed frame a triangle a-b-c is front-facing (counter-clockwise on screen) seen
 // from the side of cross(c - a, b - a).
-Vec3 frontNormal(Vec3 a, Vec3 b, Vec3 c) { return glm::cross(c - a, b - a); }
+Vec3 frontNormal(Vec3 a, Vec3 b, Vec3 c) {
+    return glm::cross(c - a, b - a);
+}
 }  // namespace
 
 MeshBuilder& MeshBuilder::setColour(Vec4 colour) {
@@ -60,11 +62,11 @@ MeshBuilder& MeshBuilder::addBox(Vec3 size, Vec3 centre) {
     const Vec3 h = size * 0.5f;
     auto p = [&](float x, float y, float z) { return centre + Vec3(x * h.x, y * h.y, z * h.z); };
     addQuad(p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), {0, 0, -1});  // back (−z)
-    addQuad(p(1, -1, 1), p(-1, -1, 1), p(-1, 1, 1), p(1, 1, 1), {0, 0, 1});      // front (+z)
-    addQuad(p(-1, -1, 1), p(-1, -1, -1), p(-1, 1, -1), p(-1, 1, 1), {-1, 0, 0}); // left
-    addQuad(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), {1, 0, 0});      // right
-    addQuad(p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), {0, 1, 0});      // top
-    addQuad(p(-1, -1, 1), p(1, -1, 1), p(1, -1, -1), p(-1, -1, -1), {0, -1, 0}); // bottom
+    addQuad(p(1, -1, 1), p(-1, -1, 1), p(-1, 1, 1), p(1, 1, 1), {0, 0, 1});       // front (+z)
+    addQuad(p(-1, -1, 1), p(-1, -1, -1), p(-1, 1, -1), p(-1, 1, 1), {-1, 0, 0});  // left
+    addQuad(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), {1, 0, 0});       // right
+    addQuad(p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), {0, 1, 0});       // top
+    addQuad(p(-1, -1, 1), p(1, -1, 1), p(1, -1, -1), p(-1, -1, -1), {0, -1, 0});  // bottom
     return *this;
 }
 
@@ -130,7 +132,8 @@ MeshBuilder& MeshBuilder::addPlane(Vec2 size, float uvTile, int divisions) {
     for (int j = 0; j < divisions; ++j)
         for (int i = 0; i < divisions; ++i) {
             const uint32_t a = first + static_cast<uint32_t>(j * row + i);
-            const uint32_t b = a + 1, c = a + static_cast<uint32_t>(row) + 1, d = a + static_cast<uint32_t>(row);
+            const uint32_t b = a + 1, c = a + static_cast<uint32_t>(row) + 1,
+                           d = a + static_cast<uint32_t>(row);
             addIndexedTriangle(a, b, c);
             addIndexedTriangle(a, c, d);
         }
@@ -143,15 +146,19 @@ MeshBuilder& MeshBuilder::addSphere(float radius, int segments, int rings) {
     auto point = [&](int ring, int seg) {
         const float theta = kPi * static_cast<float>(ring) / static_cast<float>(rings);
         const float phi = 2 * kPi * static_cast<float>(seg) / static_cast<float>(segments);
-        return Vec3(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)) * radius;
+        return Vec3(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)) *
+               radius;
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
             const Vec3 n = glm::normalize(a + b + c + d);
-            if (r == 0) addTriangle(a, c, d, n);
-            else if (r == rings - 1) addTriangle(a, b, d, n);
-            else addQuad(a, b, c, d, n);
+            if (r == 0)
+                addTriangle(a, c, d, n);
+            else if (r == rings - 1)
+                addTriangle(a, b, d, n);
+            else
+                addQuad(a, b, c, d, n);
         }
     return *this;
 }
@@ -171,7 +178,8 @@ MeshBuilder& MeshBuilder::addCone(float radius, float height, int segments) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::addStrip(const std::vector<Vec3>& left, const std::vector<Vec3>& right, float uvPerMetre) {
+MeshBuilder& MeshBuilder::addStrip(const std::vector<Vec3>& left, const std::vector<Vec3>& right,
+                                   float uvPerMetre) {
     const size_t n = std::min(left.size(), right.size());
     if (n < 2) return *this;
     if (uvPerMetre <= 0) uvPerMetre = 10;
@@ -212,17 +220,24 @@ MeshData MeshBuilder::take() {
     return out;
 }
 
-MeshPtr MeshBuilder::build(std::string name) { return std::make_shared<const Mesh>(take(), std::move(name)); }
+MeshPtr MeshBuilder::build(std::string name) {
+    return std::make_shared<const Mesh>(take(), std::move(name));
+}
 
-MeshPtr MeshBuilder::box(Vec3 size, Vec4 colour) { return MeshBuilder().setColour(colour).addBox(size).build("box"); }
+MeshPtr MeshBuilder::box(Vec3 size, Vec4 colour) {
+    return MeshBuilder().setColour(colour).addBox(size).build("box");
+}
 MeshPtr MeshBuilder::cylinder(float radius, float height, int segments) {
     return MeshBuilder().addCylinder(radius, height, segments).build("cylinder");
 }
 MeshPtr MeshBuilder::wheel(float radius, float width, int segments) {
-    return MeshBuilder().addWheel(radius, width, Vec4(0.12f, 0.12f, 0.13f, 1), Vec4(0.7f, 0.7f, 0.72f, 1), segments)
+    return MeshBuilder()
+        .addWheel(radius, width, Vec4(0.12f, 0.12f, 0.13f, 1), Vec4(0.7f, 0.7f, 0.72f, 1), segments)
         .build("wheel");
 }
-MeshPtr MeshBuilder::plane(Vec2 size, float uvTile) { return MeshBuilder().addPlane(size, uvTile).build("plane"); }
+MeshPtr MeshBuilder::plane(Vec2 size, float uvTile) {
+    return MeshBuilder().addPlane(size, uvTile).build("plane");
+}
 MeshPtr MeshBuilder::sphere(float radius, int segments, int rings) {
     return MeshBuilder().addSphere(radius, segments, rings).build("sphere");
 }
@@ -231,7 +246,9 @@ MeshPtr MeshBuilder::cone(float radius, float height, int segments) {
 }
 MeshPtr MeshBuilder::quad(Vec2 size) {
     const Vec2 h = size * 0.5f;
-    return MeshBuilder().addQuad({-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}, {0, 0, -1}).build("quad");
+    return MeshBuilder()
+        .addQuad({-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}, {0, 0, -1})
+        .build("quad");
 }
 
 }  // namespace ironlap

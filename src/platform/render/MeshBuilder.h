@@ -35,7 +35,8 @@ public:
     MeshBuilder& addCone(float radius, float height, int segments = 8);
     /// A strip between matching left and right edge points (a road), facing up; v runs along it,
     /// one unit every `uvPerMetre` m, u from 0 (left) to 1 (right).
-    MeshBuilder& addStrip(const std::vector<Vec3>& left, const std::vector<Vec3>& right, float uvPerMetre = 10);
+    MeshBuilder& addStrip(const std::vector<Vec3>& left, const std::vector<Vec3>& right,
+                          float uvPerMetre = 10);
     /// Appends another mesh's data through the current transform (its colours times the current colour).
     MeshBuilder& append(const MeshData& data);
 

@@ -15,7 +15,9 @@ MeshLibrary& MeshLibrary::instance() {
     return library;
 }
 
-void MeshLibrary::add(std::string name, MeshPtr mesh) { named_[std::move(name)] = std::move(mesh); }
+void MeshLibrary::add(std::string name, MeshPtr mesh) {
+    named_[std::move(name)] = std::move(mesh);
+}
 
 MeshPtr MeshLibrary::find(std::string_view name, const std::filesystem::path& assetRoot) {
     if (auto it = named_.find(name); it != named_.end()) return it->second;
@@ -25,13 +27,20 @@ MeshPtr MeshLibrary::find(std::string_view name, const std::filesystem::path& as
         return nullptr;
     }
     MeshPtr made;
-    if (name == "box") made = MeshBuilder::box();
-    else if (name == "cylinder") made = MeshBuilder::cylinder();
-    else if (name == "wheel") made = MeshBuilder::wheel();
-    else if (name == "plane") made = MeshBuilder::plane();
-    else if (name == "sphere") made = MeshBuilder::sphere();
-    else if (name == "cone") made = MeshBuilder::cone();
-    else if (name == "quad") made = MeshBuilder::quad();
+    if (name == "box")
+        made = MeshBuilder::box();
+    else if (name == "cylinder")
+        made = MeshBuilder::cylinder();
+    else if (name == "wheel")
+        made = MeshBuilder::wheel();
+    else if (name == "plane")
+        made = MeshBuilder::plane();
+    else if (name == "sphere")
+        made = MeshBuilder::sphere();
+    else if (name == "cone")
+        made = MeshBuilder::cone();
+    else if (name == "quad")
+        made = MeshBuilder::quad();
     if (made) {
         add(std::string(name), made);
         return made;
@@ -114,9 +123,12 @@ MeshPtr loadObjMesh(const std::filesystem::path& file, std::string displayName) 
                     if (cs >> slash) cs >> ni;
                 }
                 size_t p = 0, t = 0, n = 0;
-                if (!resolve(vi, positions.size(), p)) return fail("face corner \"" + corner + "\" names no vertex");
-                if (ti && !resolve(ti, uvs.size(), t)) return fail("face corner \"" + corner + "\" names no texture coordinate");
-                if (ni && !resolve(ni, normals.size(), n)) return fail("face corner \"" + corner + "\" names no normal");
+                if (!resolve(vi, positions.size(), p))
+                    return fail("face corner \"" + corner + "\" names no vertex");
+                if (ti && !resolve(ti, uvs.size(), t))
+                    return fail("face corner \"" + corner + "\" names no texture coordinate");
+                if (ni && !resolve(ni, normals.size(), n))
+                    return fail("face corner \"" + corner + "\" names no normal");
                 data.positions.push_back(positions[p]);
                 data.colours.push_back(Vec4(colours[p], 1));
                 data.uvs.push_back(ti ? uvs[t] : Vec2(0));

@@ -20,9 +20,15 @@ void MeshRenderer::describe(ComponentType<MeshRenderer>& t) {
         .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-void MeshRenderer::onEnable() { LiveList<MeshRenderer>::add(this); }
-void MeshRenderer::onDisable() { LiveList<MeshRenderer>::remove(this); }
-void MeshRenderer::destroyed() { LiveList<MeshRenderer>::remove(this); }
+void MeshRenderer::onEnable() {
+    LiveList<MeshRenderer>::add(this);
+}
+void MeshRenderer::onDisable() {
+    LiveList<MeshRenderer>::remove(this);
+}
+void MeshRenderer::destroyed() {
+    LiveList<MeshRenderer>::remove(this);
+}
 
 const MeshPtr& MeshRenderer::currentMesh() {
     // Re-resolve when the authored name changed; a broken name is reported once, not every frame.
@@ -44,7 +50,9 @@ void MeshRenderer::setMesh(MeshPtr m) {
 const MaterialPtr& MeshRenderer::material() {
     if (!material_) {
         auto m = std::make_shared<Material>(colour, lit);
-        m->setBlend(additive ? BlendMode::Additive : transparent ? BlendMode::Transparent : BlendMode::Opaque);
+        m->setBlend(additive      ? BlendMode::Additive
+                    : transparent ? BlendMode::Transparent
+                                  : BlendMode::Opaque);
         m->setDoubleSided(doubleSided);
         if (!texture.empty()) m->setTexture(TextureLibrary::instance().find(texture, world().assetRoot()));
         material_ = std::move(m);

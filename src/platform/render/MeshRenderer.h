@@ -14,12 +14,12 @@ namespace ironlap {
 class MeshRenderer : public Component {
 public:
     // Authored fields.
-    std::string mesh;              ///< a MeshLibrary name: "box", "wheel", "meshes/Car.obj", ...
-    Vec4 colour{1};                ///< the material's colour
-    std::string texture;           ///< a TextureLibrary name ("" untextured)
+    std::string mesh;     ///< a MeshLibrary name: "box", "wheel", "meshes/Car.obj", ...
+    Vec4 colour{1};       ///< the material's colour
+    std::string texture;  ///< a TextureLibrary name ("" untextured)
     bool lit = true;
-    bool transparent = false;      ///< alpha blended, drawn after the opaque surfaces
-    bool additive = false;         ///< adds light (glows, flares); implies see-through
+    bool transparent = false;  ///< alpha blended, drawn after the opaque surfaces
+    bool additive = false;     ///< adds light (glows, flares); implies see-through
     bool doubleSided = false;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -82,7 +82,9 @@ void ParticleEmitter::onDisable() {
     awakePending_ = false;
 }
 
-void ParticleEmitter::destroyed() { LiveList<ParticleEmitter>::remove(this); }
+void ParticleEmitter::destroyed() {
+    LiveList<ParticleEmitter>::remove(this);
+}
 
 std::vector<ParticleEmitter*> ParticleEmitter::family(bool withChildren) {
     if (!withChildren) return {this};
@@ -90,7 +92,8 @@ std::vector<ParticleEmitter*> ParticleEmitter::family(bool withChildren) {
 }
 
 void ParticleEmitter::play(bool withChildren) {
-    for (ParticleEmitter* e : family(withChildren)) e->sim_.play(e->currentSettings(), e->transform().localToWorld());
+    for (ParticleEmitter* e : family(withChildren))
+        e->sim_.play(e->currentSettings(), e->transform().localToWorld());
 }
 
 void ParticleEmitter::stop(bool withChildren, bool clearParticles) {

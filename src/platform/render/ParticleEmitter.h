@@ -14,28 +14,28 @@ namespace ironlap {
 class ParticleEmitter : public Component {
 public:
     // Authored fields (see ParticleSettings for their meaning and units).
-    float duration = 1;            ///< s
+    float duration = 1;  ///< s
     bool looping = false;
-    float emissionRate = 0;        ///< particles per second
-    int burstCount = 10;           ///< particles at play
-    float lifetimeMin = 0.5f;      ///< s
-    float lifetimeMax = 1;         ///< s
-    float speedMin = 1;            ///< m/s
-    float speedMax = 3;            ///< m/s
-    Vec3 direction{0, 1, 0};       ///< own frame
-    float spread = 30;             ///< degrees
-    float radius = 0;              ///< m
-    float sizeStart = 0.5f;        ///< m
-    float sizeEnd = 1.5f;          ///< m
+    float emissionRate = 0;    ///< particles per second
+    int burstCount = 10;       ///< particles at play
+    float lifetimeMin = 0.5f;  ///< s
+    float lifetimeMax = 1;     ///< s
+    float speedMin = 1;        ///< m/s
+    float speedMax = 3;        ///< m/s
+    Vec3 direction{0, 1, 0};   ///< own frame
+    float spread = 30;         ///< degrees
+    float radius = 0;          ///< m
+    float sizeStart = 0.5f;    ///< m
+    float sizeEnd = 1.5f;      ///< m
     Vec4 colourStart{1};
     Vec4 colourEnd{1, 1, 1, 0};
-    Vec3 gravity{0};               ///< m/s², world
-    float drag = 0;                ///< 1/s
+    Vec3 gravity{0};  ///< m/s², world
+    float drag = 0;   ///< 1/s
     int maxParticles = 300;
     bool worldSpace = true;
-    bool additive = false;         ///< glowing particles (sparks, fire) rather than smoke
-    std::string texture;           ///< a TextureLibrary name ("" the soft round spot)
-    bool playOnAwake = true;       ///< play at the first frame after every enabling
+    bool additive = false;    ///< glowing particles (sparks, fire) rather than smoke
+    std::string texture;      ///< a TextureLibrary name ("" the soft round spot)
+    bool playOnAwake = true;  ///< play at the first frame after every enabling
 
     static void describe(ComponentType<ParticleEmitter>& t);
 

@@ -40,7 +40,8 @@ void ParticleSimulation::emit(const ParticleSettings& settings, int count, const
             const Vec3 worldDir = turn * dir;
             p.velocity = (glm::length(worldDir) > 1e-6f ? glm::normalize(worldDir) : dir) * speed;
         }
-        p.lifetime = std::max(1e-3f, random_.range(settings.lifetimeMin, std::max(settings.lifetimeMin, settings.lifetimeMax)));
+        p.lifetime = std::max(
+            1e-3f, random_.range(settings.lifetimeMin, std::max(settings.lifetimeMin, settings.lifetimeMax)));
         p.rotation = random_.value() * 360;
         particles_.push_back(p);
     }
@@ -58,8 +59,8 @@ void ParticleSimulation::update(const ParticleSettings& settings, float seconds,
     if (seconds <= 0) return;
     // Age and move; the dead are removed keeping the order of the living.
     const float keep = settings.drag > 0 ? std::max(0.0f, 1 - settings.drag * seconds) : 1.0f;
-    const Vec3 gravity = settings.worldSpace ? settings.gravity
-                                             : glm::inverse(glm::mat3(emitterToWorld)) * settings.gravity;
+    const Vec3 gravity =
+        settings.worldSpace ? settings.gravity : glm::inverse(glm::mat3(emitterToWorld)) * settings.gravity;
     for (Particle& p : particles_) {
         p.age += seconds;
         p.velocity = p.velocity * keep + gravity * seconds;

@@ -11,25 +11,25 @@ namespace ironlap {
 
 /// How an emitter makes and moves its particles.
 struct ParticleSettings {
-    float duration = 1;         ///< s of emission after play (looping: the period)
+    float duration = 1;  ///< s of emission after play (looping: the period)
     bool looping = false;
-    float emissionRate = 0;     ///< particles per second while playing
-    int burstCount = 10;        ///< particles emitted at once when played
-    float lifetimeMin = 0.5f;   ///< s
-    float lifetimeMax = 1;      ///< s
-    float speedMin = 1;         ///< m/s
-    float speedMax = 3;         ///< m/s
-    Vec3 direction{0, 1, 0};    ///< emitter's own frame; particles leave around it
-    float spread = 30;          ///< degrees off `direction` at most (180: every way)
-    float radius = 0;           ///< m; particles start anywhere inside this ball
-    float sizeStart = 0.5f;     ///< m, at birth
-    float sizeEnd = 1.5f;       ///< m, at death
-    Vec4 colourStart{1};        ///< at birth
-    Vec4 colourEnd{1, 1, 1, 0}; ///< at death
-    Vec3 gravity{0};            ///< m/s², world
-    float drag = 0;             ///< 1/s; speed falls by this fraction every second
+    float emissionRate = 0;      ///< particles per second while playing
+    int burstCount = 10;         ///< particles emitted at once when played
+    float lifetimeMin = 0.5f;    ///< s
+    float lifetimeMax = 1;       ///< s
+    float speedMin = 1;          ///< m/s
+    float speedMax = 3;          ///< m/s
+    Vec3 direction{0, 1, 0};     ///< emitter's own frame; particles leave around it
+    float spread = 30;           ///< degrees off `direction` at most (180: every way)
+    float radius = 0;            ///< m; particles start anywhere inside this ball
+    float sizeStart = 0.5f;      ///< m, at birth
+    float sizeEnd = 1.5f;        ///< m, at death
+    Vec4 colourStart{1};         ///< at birth
+    Vec4 colourEnd{1, 1, 1, 0};  ///< at death
+    Vec3 gravity{0};             ///< m/s², world
+    float drag = 0;              ///< 1/s; speed falls by this fraction every second
     int maxParticles = 300;
-    bool worldSpace = true;     ///< particles stay where they were born as the emitter moves
+    bool worldSpace = true;  ///< particles stay where they were born as the emitter moves
     BlendMode blend = BlendMode::Transparent;
 };
 
@@ -54,7 +54,8 @@ public:
     bool isAlive() const { return playing_ || !particles_.empty(); }
     size_t count() const { return particles_.size(); }
     /// The particles as sprites in world space.
-    void buildSprites(const ParticleSettings& settings, const Mat4& emitterToWorld, std::vector<ParticleSprite>& out) const;
+    void buildSprites(const ParticleSettings& settings, const Mat4& emitterToWorld,
+                      std::vector<ParticleSprite>& out) const;
 
 private:
     struct Particle {

@@ -17,31 +17,31 @@ class UiCanvas;
 
 /// Sky, fog and sunlight of a scene.
 struct Environment {
-    Vec3 skyTop{0.22f, 0.42f, 0.78f};       ///< colour straight up
-    Vec3 skyHorizon{0.72f, 0.83f, 0.94f};   ///< colour at the horizon
-    Vec3 groundColour{0.36f, 0.34f, 0.30f}; ///< colour below the horizon, and the ambient from below
+    Vec3 skyTop{0.22f, 0.42f, 0.78f};        ///< colour straight up
+    Vec3 skyHorizon{0.72f, 0.83f, 0.94f};    ///< colour at the horizon
+    Vec3 groundColour{0.36f, 0.34f, 0.30f};  ///< colour below the horizon, and the ambient from below
     /// Direction the sunlight travels (from the sun towards the ground), world.
     Vec3 sunDirection{-0.45f, -0.80f, 0.40f};
-    Vec3 sunColour{0.78f, 0.74f, 0.66f};    ///< direct light on a face turned to the sun
-    float ambient = 0.45f;                  ///< strength of the sky's light on shaded sides, 0..1
+    Vec3 sunColour{0.78f, 0.74f, 0.66f};  ///< direct light on a face turned to the sun
+    float ambient = 0.45f;                ///< strength of the sky's light on shaded sides, 0..1
     bool fog = true;
     Vec3 fogColour{0.72f, 0.83f, 0.94f};
-    float fogStart = 60;                    ///< m from the camera where the fog begins
-    float fogEnd = 450;                     ///< m where it hides everything
+    float fogStart = 60;  ///< m from the camera where the fog begins
+    float fogEnd = 450;   ///< m where it hides everything
     bool shadows = true;
-    float shadowDistance = 50;              ///< m ahead of the camera that shadows cover
-    float shadowStrength = 0.65f;           ///< 0 no shadow, 1 black
+    float shadowDistance = 50;     ///< m ahead of the camera that shadows cover
+    float shadowStrength = 0.65f;  ///< 0 no shadow, 1 black
 };
 
 /// One mesh to draw with one material at one place.
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    Mat4 model{1};            ///< mesh to world
-    Vec4 colour{1};           ///< the material's draw colour (per item so that batches can mix colours)
+    Mat4 model{1};   ///< mesh to world
+    Vec4 colour{1};  ///< the material's draw colour (per item so that batches can mix colours)
     bool castShadows = true;
     bool receiveShadows = true;
-    float viewDepth = 0;      ///< m in front of the view's camera (sorting of see-through items)
+    float viewDepth = 0;  ///< m in front of the view's camera (sorting of see-through items)
 };
 
 /// One live particle as drawn: a camera-facing square.
@@ -78,12 +78,12 @@ struct TrailDraw {
 /// What one camera sees.
 struct SceneView {
     CameraView camera;
-    bool clearColour = true;           ///< paint the sky first (false: draw over the views before)
-    std::vector<DrawItem> items;       ///< visible items, in no particular order
+    bool clearColour = true;              ///< paint the sky first (false: draw over the views before)
+    std::vector<DrawItem> items;          ///< visible items, in no particular order
     std::vector<DrawItem> shadowCasters;  ///< items that cast shadows into the view (some off screen)
     std::vector<ParticleDraw> particles;
     std::vector<TrailDraw> trails;
-    int culledItems = 0;               ///< items left out as outside the camera's view
+    int culledItems = 0;  ///< items left out as outside the camera's view
 };
 
 struct RenderFrame {
@@ -96,12 +96,12 @@ struct RenderFrame {
 
 /// What the last frame cost.
 struct RenderStats {
-    int drawItems = 0;       ///< mesh items submitted (after culling)
-    int culledItems = 0;     ///< items left out as off screen
-    int drawCalls = 0;       ///< every draw call: scene, shadows, sky, particles, trails, UI
-    int sceneBatches = 0;    ///< draw calls of meshes in the views
-    int shadowBatches = 0;   ///< draw calls into the shadow map
-    int triangles = 0;       ///< mesh triangles drawn in the views
+    int drawItems = 0;      ///< mesh items submitted (after culling)
+    int culledItems = 0;    ///< items left out as off screen
+    int drawCalls = 0;      ///< every draw call: scene, shadows, sky, particles, trails, UI
+    int sceneBatches = 0;   ///< draw calls of meshes in the views
+    int shadowBatches = 0;  ///< draw calls into the shadow map
+    int triangles = 0;      ///< mesh triangles drawn in the views
     int particles = 0;
     int trailSegments = 0;
     int uiQuads = 0;

@@ -14,8 +14,8 @@ namespace {
 // One renderer's values for this frame, shared by every view.
 struct Prepared {
     DrawItem item;
-    Vec3 centre;     // of the bounds, world
-    float radius;    // of the bounds, world
+    Vec3 centre;   // of the bounds, world
+    float radius;  // of the bounds, world
     int layer;
 };
 
@@ -30,7 +30,8 @@ RenderSystem::~RenderSystem() = default;
 int RenderSystem::addUiDrawer(int order, UiDrawer drawer) {
     const int handle = nextDrawer_++;
     drawers_.push_back({order, handle, std::move(drawer)});
-    std::stable_sort(drawers_.begin(), drawers_.end(), [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    std::stable_sort(drawers_.begin(), drawers_.end(),
+                     [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
     return handle;
 }
 
@@ -64,7 +65,8 @@ void RenderSystem::buildViews(World& world, RenderFrame& frame) {
     // Particles and trails are built once and shared by the views.
     std::vector<std::pair<ParticleEmitter*, const std::vector<ParticleSprite>*>> emitters;
     for (ParticleEmitter* e : LiveList<ParticleEmitter>::all())
-        if (&e->world() == &world && e->isActiveAndEnabled() && e->particleCount() > 0) emitters.push_back({e, &e->sprites()});
+        if (&e->world() == &world && e->isActiveAndEnabled() && e->particleCount() > 0)
+            emitters.push_back({e, &e->sprites()});
     std::vector<std::pair<TrailRenderer*, const std::vector<TrailVertex>*>> trails;
     for (TrailRenderer* t : LiveList<TrailRenderer>::all())
         if (&t->world() == &world && t->isActiveAndEnabled()) trails.push_back({t, &t->update()});
@@ -87,10 +89,13 @@ void RenderSystem::buildViews(World& world, RenderFrame& frame) {
             } else {
                 ++view.culledItems;
             }
-            if (frame.environment.shadows && p.item.castShadows && glm::length(p.centre - eye) < shadowReach + p.radius)
+            if (frame.environment.shadows && p.item.castShadows &&
+                glm::length(p.centre - eye) < shadowReach + p.radius)
                 view.shadowCasters.push_back(p.item);
         }
-        auto seen = [mask](const Component& c) { return (mask & (1u << static_cast<unsigned>(c.object().layer()))) != 0; };
+        auto seen = [mask](const Component& c) {
+            return (mask & (1u << static_cast<unsigned>(c.object().layer()))) != 0;
+        };
         for (auto& [e, sprites] : emitters)
             if (seen(*e))
                 view.particles.push_back({sprites->data(), sprites->size(), e->textureResolved().get(),

@@ -21,9 +21,15 @@ void SceneLighting::describe(ComponentType<SceneLighting>& t) {
         .field("shadowStrength", &SceneLighting::shadowStrength);
 }
 
-void SceneLighting::onEnable() { LiveList<SceneLighting>::add(this); }
-void SceneLighting::onDisable() { LiveList<SceneLighting>::remove(this); }
-void SceneLighting::destroyed() { LiveList<SceneLighting>::remove(this); }
+void SceneLighting::onEnable() {
+    LiveList<SceneLighting>::add(this);
+}
+void SceneLighting::onDisable() {
+    LiveList<SceneLighting>::remove(this);
+}
+void SceneLighting::destroyed() {
+    LiveList<SceneLighting>::remove(this);
+}
 
 Environment SceneLighting::environment() const {
     Environment e;

@@ -17,11 +17,11 @@ public:
     float ambient = 0.45f;                ///< 0..1
     bool fog = true;
     Vec3 fogColour{0.72f, 0.83f, 0.94f};
-    float fogStart = 60;                  ///< m
-    float fogEnd = 450;                   ///< m
+    float fogStart = 60;  ///< m
+    float fogEnd = 450;   ///< m
     bool shadows = true;
-    float shadowDistance = 50;            ///< m
-    float shadowStrength = 0.65f;         ///< 0..1
+    float shadowDistance = 50;     ///< m
+    float shadowStrength = 0.65f;  ///< 0..1
 
     static void describe(ComponentType<SceneLighting>& t);
     /// The environment these fields and the object's direction describe.

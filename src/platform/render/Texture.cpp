@@ -12,7 +12,9 @@ namespace ironlap {
 namespace {
 std::atomic<uint64_t> g_lastTextureId{0};
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Image::Image(int w, int h, Vec4 fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
@@ -23,7 +25,8 @@ Image::Image(int w, int h, Vec4 fill) : width(std::max(w, 0)), height(std::max(h
 
 Vec4 Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Vec4(0);
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -37,7 +40,11 @@ void Image::setPixel(int x, int y, Vec4 colour) {
 }
 
 Texture::Texture(Image image, std::string name, TextureFilter filter, bool repeat)
-    : image_(std::move(image)), name_(std::move(name)), filter_(filter), repeat_(repeat), id_(++g_lastTextureId) {}
+    : image_(std::move(image)),
+      name_(std::move(name)),
+      filter_(filter),
+      repeat_(repeat),
+      id_(++g_lastTextureId) {}
 
 void Texture::setImage(Image image) {
     image_ = std::move(image);
@@ -61,7 +68,8 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<const Texture> Texture::white() {
-    static const auto texture = std::make_shared<const Texture>(Image(1, 1, Vec4(1)), "white", TextureFilter::Nearest);
+    static const auto texture =
+        std::make_shared<const Texture>(Image(1, 1, Vec4(1)), "white", TextureFilter::Nearest);
     return texture;
 }
 
@@ -87,7 +95,8 @@ std::shared_ptr<Texture> Texture::checker(int size, int cells, Vec4 a, Vec4 b) {
     cells = std::clamp(cells, 1, size);
     Image image(size, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) image.setPixel(x, y, ((x * cells / size + y * cells / size) % 2) ? b : a);
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, ((x * cells / size + y * cells / size) % 2) ? b : a);
     return std::make_shared<Texture>(std::move(image), "checker");
 }
 

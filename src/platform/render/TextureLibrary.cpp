@@ -10,7 +10,9 @@ TextureLibrary& TextureLibrary::instance() {
     return library;
 }
 
-void TextureLibrary::add(std::string name, TexturePtr texture) { named_[std::move(name)] = std::move(texture); }
+void TextureLibrary::add(std::string name, TexturePtr texture) {
+    named_[std::move(name)] = std::move(texture);
+}
 
 TexturePtr TextureLibrary::find(std::string_view name, const std::filesystem::path& assetRoot) {
     if (name.empty()) return nullptr;
@@ -21,9 +23,12 @@ TexturePtr TextureLibrary::find(std::string_view name, const std::filesystem::pa
         return nullptr;
     }
     TexturePtr made;
-    if (name == "white") made = Texture::white();
-    else if (name == "softDot") made = Texture::softDot();
-    else if (name == "checker") made = Texture::checker(64, 8, Vec4(1), Vec4(0.8f, 0.8f, 0.8f, 1));
+    if (name == "white")
+        made = Texture::white();
+    else if (name == "softDot")
+        made = Texture::softDot();
+    else if (name == "checker")
+        made = Texture::checker(64, 8, Vec4(1), Vec4(0.8f, 0.8f, 0.8f, 1));
     if (!made) {
         const auto file = pathInsideAssets(assetRoot, name);
         if (!file) {

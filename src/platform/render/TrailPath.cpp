@@ -15,7 +15,8 @@ void TrailPath::update(const TrailSettings& settings, Vec3 head, double now) {
         points_.push_front({head, now});
 }
 
-void TrailPath::buildVertices(const TrailSettings& settings, Vec3 head, double now, std::vector<TrailVertex>& out) const {
+void TrailPath::buildVertices(const TrailSettings& settings, Vec3 head, double now,
+                              std::vector<TrailVertex>& out) const {
     out.clear();
     if (settings.time <= 0 || points_.empty()) return;
     auto vertexAt = [&](Vec3 p, double born) {
@@ -24,7 +25,8 @@ void TrailPath::buildVertices(const TrailSettings& settings, Vec3 head, double n
                            settings.startColour + (settings.endColour - settings.startColour) * t};
     };
     // While emitting the ribbon reaches the object itself; once stopped it ends at the last point.
-    if (settings.emitting && glm::length(head - points_.front().position) > 1e-4f) out.push_back(vertexAt(head, now));
+    if (settings.emitting && glm::length(head - points_.front().position) > 1e-4f)
+        out.push_back(vertexAt(head, now));
     for (const Point& p : points_) out.push_back(vertexAt(p.position, p.born));
     if (out.size() < 2) out.clear();
 }

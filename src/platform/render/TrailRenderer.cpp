@@ -20,12 +20,16 @@ void TrailRenderer::describe(ComponentType<TrailRenderer>& t) {
         .message("Clear", &TrailRenderer::Clear);
 }
 
-void TrailRenderer::onEnable() { LiveList<TrailRenderer>::add(this); }
+void TrailRenderer::onEnable() {
+    LiveList<TrailRenderer>::add(this);
+}
 void TrailRenderer::onDisable() {
     LiveList<TrailRenderer>::remove(this);
     path_.clear();  // shown again later, it starts from where the object is then
 }
-void TrailRenderer::destroyed() { LiveList<TrailRenderer>::remove(this); }
+void TrailRenderer::destroyed() {
+    LiveList<TrailRenderer>::remove(this);
+}
 
 TrailSettings TrailRenderer::settings() const {
     TrailSettings s;

@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
-#include "platform/render/TrailPath.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TrailPath.h"
 
 namespace ironlap {
 
 class TrailRenderer : public Component {
 public:
-    float time = 0.5f;              ///< s a point stays (the trail's length in time)
-    float startWidth = 0.5f;        ///< m at the object
-    float endWidth = 0;             ///< m at the tail
+    float time = 0.5f;        ///< s a point stays (the trail's length in time)
+    float startWidth = 0.5f;  ///< m at the object
+    float endWidth = 0;       ///< m at the tail
     Vec4 startColour{1};
     Vec4 endColour{1, 1, 1, 0};
-    float minVertexDistance = 0.1f; ///< m
-    bool emitting = true;           ///< false: no new points
-    bool additive = false;          ///< glowing trail
-    std::string texture;            ///< a TextureLibrary name ("" plain colour)
+    float minVertexDistance = 0.1f;  ///< m
+    bool emitting = true;            ///< false: no new points
+    bool additive = false;           ///< glowing trail
+    std::string texture;             ///< a TextureLibrary name ("" plain colour)
 
     static void describe(ComponentType<TrailRenderer>& t);
 

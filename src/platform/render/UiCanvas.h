@@ -18,13 +18,13 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 struct UiVertex {
     Vec2 position;  ///< pixels, y up
     Vec2 uv;
-    Vec4 colour;    ///< 0..1, alpha included
+    Vec4 colour;  ///< 0..1, alpha included
 };
 
 /// A run of quads drawn with one texture and one clip.
 struct UiBatch {
     TexturePtr texture;
-    Rect clip;            ///< pixels; width 0 = no clip
+    Rect clip;  ///< pixels; width 0 = no clip
     size_t firstQuad = 0;
     size_t quadCount = 0;
 };
@@ -38,7 +38,8 @@ public:
     /// A filled rectangle.
     void drawRect(const Rect& rect, Vec4 colour);
     /// A texture stretched over `rect`; `uv` picks part of it (default the whole).
-    void drawImage(const Rect& rect, const TexturePtr& texture, Vec4 colour = Vec4(1), const Rect& uv = {0, 0, 1, 1});
+    void drawImage(const Rect& rect, const TexturePtr& texture, Vec4 colour = Vec4(1),
+                   const Rect& uv = {0, 0, 1, 1});
     /// `rect` turned by `degrees` (counter-clockwise) about `pivot` (pixels).
     void drawRotatedImage(const Rect& rect, Vec2 pivot, float degrees, const TexturePtr& texture,
                           Vec4 colour = Vec4(1), const Rect& uv = {0, 0, 1, 1});
@@ -49,8 +50,9 @@ public:
     Vec2 drawText(const Font& font, std::string_view text, Vec2 anchor, float pixelSize, Vec4 colour,
                   TextAlign align = TextAlign::Left);
     /// Text placed inside `rect` by the two alignments (it may overflow the rectangle).
-    Vec2 drawTextInRect(const Font& font, std::string_view text, const Rect& rect, float pixelSize, Vec4 colour,
-                        TextAlign align = TextAlign::Centre, TextVerticalAlign vertical = TextVerticalAlign::Middle);
+    Vec2 drawTextInRect(const Font& font, std::string_view text, const Rect& rect, float pixelSize,
+                        Vec4 colour, TextAlign align = TextAlign::Centre,
+                        TextVerticalAlign vertical = TextVerticalAlign::Middle);
 
     /// Later draws are cut to `clip` (pixels) until clearClip().
     void setClip(const Rect& clip) { clip_ = clip; }

@@ -5,6 +5,8 @@
 
 namespace ironlap {
 
-void registerOpponentComponents() { componentRegistry().add<VehicleBotControl>(); }
+void registerOpponentComponents() {
+    componentRegistry().add<VehicleBotControl>();
+}
 
 }  // namespace ironlap

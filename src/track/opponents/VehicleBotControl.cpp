@@ -21,9 +21,9 @@ namespace {
 
 constexpr float kCarAheadConeDegrees = 30;
 constexpr float kPickupConeDegrees = 10;
-constexpr float kPickupSearchRadius = 65;    // m
-constexpr float kPickupMinForward = 5;       // m
-constexpr double kPickupQueryPeriod = 1;     // s
+constexpr float kPickupSearchRadius = 65;  // m
+constexpr float kPickupMinForward = 5;     // m
+constexpr double kPickupQueryPeriod = 1;   // s
 constexpr float kPickupBoost = 1.1f;
 
 }  // namespace
@@ -50,7 +50,8 @@ void VehicleBotControl::describe(ComponentType<VehicleBotControl>& t) {
 
 void VehicleBotControl::start() {
     if (!vehicle) vehicle.reset(getComponent<SimpleVehicle>());
-    if (SceneObject* registry = world().find("TrackData")) trackData.reset(registry->getComponent<TrackData>());
+    if (SceneObject* registry = world().find("TrackData"))
+        trackData.reset(registry->getComponent<TrackData>());
     if (!trackData) logError("VehicleBotControl on '" + object().path() + "': no TrackData in the scene");
     for (const auto& c : object().components())
         if (dynamic_cast<const HealthStatus*>(c.get())) {
@@ -61,9 +62,13 @@ void VehicleBotControl::start() {
     if (carsContainer) cars = findCarObjects(*carsContainer, &object());
 }
 
-void VehicleBotControl::physicsStep() { UpdateControls(); }
+void VehicleBotControl::physicsStep() {
+    UpdateControls();
+}
 
-float VehicleBotControl::stepSeconds() const { return world().time().deltaTime; }
+float VehicleBotControl::stepSeconds() const {
+    return world().time().deltaTime;
+}
 
 float VehicleBotControl::roadWidth() const {
     const WayPoint* data = vehicle ? vehicle->wpData.get() : nullptr;
@@ -123,7 +128,8 @@ void VehicleBotControl::CalculateAI() {
     if (sideRightColTransform && frontRightColTransform &&
         glm::distance(position, sideRightColTransform->transform().position()) < separationDistance) {
         if (!sideLeftColTransform) {
-            if (auto p = CanOvertakeToLeft(sideRightColTransform->transform().position())) car.targetNormalPoint = *p;
+            if (auto p = CanOvertakeToLeft(sideRightColTransform->transform().position()))
+                car.targetNormalPoint = *p;
         } else {
             StartHandBraking(separationBreakCoeff);
         }
@@ -132,7 +138,8 @@ void VehicleBotControl::CalculateAI() {
     if (sideLeftColTransform && frontLeftColTransform &&
         glm::distance(position, sideLeftColTransform->transform().position()) < separationDistance) {
         if (!sideRightColTransform) {
-            if (auto p = CanOvertakeToRight(sideLeftColTransform->transform().position())) car.targetNormalPoint = *p;
+            if (auto p = CanOvertakeToRight(sideLeftColTransform->transform().position()))
+                car.targetNormalPoint = *p;
         } else {
             StartHandBraking(separationBreakCoeff);
         }
@@ -142,7 +149,8 @@ void VehicleBotControl::CalculateAI() {
         overtakingBoostTimer = overtakingBoostTime;
 
     bool blocked = false;
-    if (SceneObject* ahead = frontColTransform.get(); ahead && angleTo(ahead->transform().position()) < kCarAheadConeDegrees) {
+    if (SceneObject* ahead = frontColTransform.get();
+        ahead && angleTo(ahead->transform().position()) < kCarAheadConeDegrees) {
         const Vec3 aheadPosition = ahead->transform().position();
         if (glm::distance(position, aheadPosition) < overtakingMinDistance) StartHandBraking(1);
         const int placement = placementOnTheRoad(*ahead);
@@ -172,9 +180,10 @@ void VehicleBotControl::CalculateAI() {
     const double now = world().time().time;
     if (now - lastBonusResultTime > kPickupQueryPeriod) {
         lastBonusResultTime = now;
-        lastBonusResult = trackData ? trackData->NearestActiveForwardBonusIndexFast(kPickupSearchRadius, object(),
-                                                                                    kPickupMinForward, car.currentWaypoint)
-                                    : -1;
+        lastBonusResult = trackData
+                              ? trackData->NearestActiveForwardBonusIndexFast(
+                                    kPickupSearchRadius, object(), kPickupMinForward, car.currentWaypoint)
+                              : -1;
     }
     willTakeBonus = pickupWorthTaking(lastBonusResult);
 
@@ -304,9 +313,13 @@ std::optional<Vec3> VehicleBotControl::overtakePoint(Vec3 target, float sideSign
     return std::nullopt;
 }
 
-std::optional<Vec3> VehicleBotControl::CanOvertakeToLeft(Vec3 target) const { return overtakePoint(target, -1); }
+std::optional<Vec3> VehicleBotControl::CanOvertakeToLeft(Vec3 target) const {
+    return overtakePoint(target, -1);
+}
 
-std::optional<Vec3> VehicleBotControl::CanOvertakeToRight(Vec3 target) const { return overtakePoint(target, 1); }
+std::optional<Vec3> VehicleBotControl::CanOvertakeToRight(Vec3 target) const {
+    return overtakePoint(target, 1);
+}
 
 void VehicleBotControl::NavigateTowardsWaypoint() {
     SimpleVehicle& car = *vehicle;

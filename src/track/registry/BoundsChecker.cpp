@@ -4,6 +4,8 @@
 
 namespace ironlap {
 
-void BoundsChecker::describe(ComponentType<BoundsChecker>& t) { t.name("BoundsChecker"); }
+void BoundsChecker::describe(ComponentType<BoundsChecker>& t) {
+    t.name("BoundsChecker");
+}
 
 }  // namespace ironlap

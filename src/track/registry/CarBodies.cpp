@@ -22,7 +22,8 @@ std::vector<Ref<SceneObject>> findCarObjects(const SceneObject& container, const
     std::vector<Ref<SceneObject>> out;
     auto walk = [&](auto& self, const SceneObject& o) -> void {
         if (!includeInactive && !o.activeInHierarchy()) return;
-        if (&o != &container && &o != skip && carriesRigidBody(o)) out.emplace_back(const_cast<SceneObject*>(&o));
+        if (&o != &container && &o != skip && carriesRigidBody(o))
+            out.emplace_back(const_cast<SceneObject*>(&o));
         for (SceneObject* child : o.children()) self(self, *child);
     };
     walk(walk, container);

@@ -21,7 +21,9 @@ Component* componentImplementing(const SceneObject& o) {
     return nullptr;
 }
 
-float localZ(Vec3 position, const SceneObject& frame) { return frame.transform().inverseTransformPoint(position).z; }
+float localZ(Vec3 position, const SceneObject& frame) {
+    return frame.transform().inverseTransformPoint(position).z;
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ void TrackData::describe(ComponentType<TrackData>& t) {
         .field("playerTransform", &TrackData::playerTransform);
 }
 
-void TrackData::created() { Collect(); }
+void TrackData::created() {
+    Collect();
+}
 
 void TrackData::Collect() {
     GetWaypoints();
@@ -51,7 +55,8 @@ void TrackData::GetWaypoints() {
             if (!o.activeInHierarchy()) return;
             if (&o != container) {
                 WayPoint* data = o.getComponent<WayPoint>();
-                if (!data) logError("TrackData: waypoint object '" + o.path() + "' has no WayPoint component");
+                if (!data)
+                    logError("TrackData: waypoint object '" + o.path() + "' has no WayPoint component");
                 waypoints.emplace_back(&o);
                 waypointsDATA.emplace_back(data);
             }
@@ -163,8 +168,8 @@ SceneObject* TrackData::NearestAliveForwardCarTransform(float minDistance, const
     return best;
 }
 
-int TrackData::nearestBonus(float minDistance, const SceneObject& source, float minForwardDistance, int fromWP,
-                            int toWP) const {
+int TrackData::nearestBonus(float minDistance, const SceneObject& source, float minForwardDistance,
+                            int fromWP, int toWP) const {
     const Vec3 origin = source.transform().position();
     int best = -1;
     float bestDistance = std::numeric_limits<float>::infinity();

@@ -21,19 +21,19 @@ class WayPoint;
 
 class TrackData : public Component {
 public:
-    Ref<SceneObject> waypointContainer;           ///< parent of all waypoint objects
-    Ref<SceneObject> carsContainer;               ///< parent of the car objects
-    Ref<SceneObject> bonusesContainer;            ///< parent of the pickup objects
-    std::vector<Ref<SceneObject>> waypoints;      ///< waypoint objects in track order
-    std::vector<Ref<WayPoint>> waypointsDATA;     ///< WayPoint of each waypoint, same index
-    std::vector<Ref<SceneObject>> cars;           ///< the car objects
-    std::vector<Ref<SimpleVehicle>> vehicles;     ///< car component of each car, same index
-    std::vector<Ref<Component>> carsHealths;      ///< health of each car, same index (may be null)
-    std::vector<Ref<SceneObject>> bonuses;        ///< the pickup objects
-    std::vector<Ref<Component>> basicBonuses;     ///< pickup component of each pickup, same index
+    Ref<SceneObject> waypointContainer;        ///< parent of all waypoint objects
+    Ref<SceneObject> carsContainer;            ///< parent of the car objects
+    Ref<SceneObject> bonusesContainer;         ///< parent of the pickup objects
+    std::vector<Ref<SceneObject>> waypoints;   ///< waypoint objects in track order
+    std::vector<Ref<WayPoint>> waypointsDATA;  ///< WayPoint of each waypoint, same index
+    std::vector<Ref<SceneObject>> cars;        ///< the car objects
+    std::vector<Ref<SimpleVehicle>> vehicles;  ///< car component of each car, same index
+    std::vector<Ref<Component>> carsHealths;   ///< health of each car, same index (may be null)
+    std::vector<Ref<SceneObject>> bonuses;     ///< the pickup objects
+    std::vector<Ref<Component>> basicBonuses;  ///< pickup component of each pickup, same index
     int wayPointsCount = 0;
-    Ref<SceneObject> playerTransform;             ///< the player's car object (authored)
-    Ref<SimpleVehicle> playerVehicle;             ///< the player's car component (from playerTransform when unset)
+    Ref<SceneObject> playerTransform;  ///< the player's car object (authored)
+    Ref<SimpleVehicle> playerVehicle;  ///< the player's car component (from playerTransform when unset)
 
     /// Fills the lists from the containers (run at creation; call again after building a track in code).
     void Collect();

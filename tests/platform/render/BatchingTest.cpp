@@ -30,7 +30,8 @@ TEST(DrawBatcher, CarsOfDifferentPaintShareOneCallPerMesh) {
     std::vector<DrawItem> items;
     for (int i = 0; i < 6; ++i) {
         items.push_back(itemAt(body, paints[static_cast<size_t>(i)], {static_cast<float>(i) * 3, 0, 0}));
-        for (int w = 0; w < 4; ++w) items.push_back(itemAt(wheel, tyre, {static_cast<float>(i) * 3, 0, static_cast<float>(w)}));
+        for (int w = 0; w < 4; ++w)
+            items.push_back(itemAt(wheel, tyre, {static_cast<float>(i) * 3, 0, static_cast<float>(w)}));
     }
     DrawBatcher b;
     b.build(items);
@@ -45,7 +46,8 @@ TEST(DrawBatcher, CarsOfDifferentPaintShareOneCallPerMesh) {
                 EXPECT_EQ(b.instances()[batch.firstInstance + k].colour, paints[k].colour());
         }
     EXPECT_EQ(bodies, 6u);
-    EXPECT_EQ(b.triangleCount(), static_cast<int>(6 * body->data().triangleCount() + 24 * wheel->data().triangleCount()));
+    EXPECT_EQ(b.triangleCount(),
+              static_cast<int>(6 * body->data().triangleCount() + 24 * wheel->data().triangleCount()));
 }
 
 TEST(DrawBatcher, SwitchesAndTexturesSplitBatches) {
@@ -55,8 +57,8 @@ TEST(DrawBatcher, SwitchesAndTexturesSplitBatches) {
     twoSided.setDoubleSided(true);
     textured.setTexture(Texture::checker(8, 2, Vec4(1), Vec4(0)));
     DrawBatcher b;
-    b.build({itemAt(box, plain, {}), itemAt(box, unlit, {}), itemAt(box, twoSided, {}), itemAt(box, textured, {}),
-             itemAt(box, plain, {1, 0, 0})});
+    b.build({itemAt(box, plain, {}), itemAt(box, unlit, {}), itemAt(box, twoSided, {}),
+             itemAt(box, textured, {}), itemAt(box, plain, {1, 0, 0})});
     EXPECT_EQ(b.batches().size(), 4u);
 }
 
@@ -66,8 +68,8 @@ TEST(DrawBatcher, SeeThroughItemsComeLastFarToNear) {
     glass.setTransparent(true);
     glow.setBlend(BlendMode::Additive);
     DrawBatcher b;
-    b.build({itemAt(box, glass, {}, 5), itemAt(box, opaque, {}, 50), itemAt(box, glass, {}, 30), itemAt(box, glow, {}, 20),
-             itemAt(box, glass, {}, 10)});
+    b.build({itemAt(box, glass, {}, 5), itemAt(box, opaque, {}, 50), itemAt(box, glass, {}, 30),
+             itemAt(box, glow, {}, 20), itemAt(box, glass, {}, 10)});
     ASSERT_EQ(b.batches().size(), 4u);
     EXPECT_EQ(b.batches()[0].blend, BlendMode::Opaque);
     // Far to near: glass 30, glow 20, glass 10 and 5 (neighbours in that order merge).

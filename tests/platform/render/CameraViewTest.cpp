@@ -56,11 +56,13 @@ TEST(CameraView, FrontFacesStayCounterClockwiseOnScreen) {
         for (size_t i = 0; i < box.indices.size(); i += 3) {
             const Vec3 a = box.positions[box.indices[i]], b = box.positions[box.indices[i + 1]],
                        c = box.positions[box.indices[i + 2]];
-            const Vec3 sa = v.worldToScreenPoint(a), sb = v.worldToScreenPoint(b), sc = v.worldToScreenPoint(c);
+            const Vec3 sa = v.worldToScreenPoint(a), sb = v.worldToScreenPoint(b),
+                       sc = v.worldToScreenPoint(c);
             const float area = (sb.x - sa.x) * (sc.y - sa.y) - (sc.x - sa.x) * (sb.y - sa.y);
             const bool facing = glm::dot(box.normals[box.indices[i]], v.position - a) > 0;
             if (std::abs(area) < 1e-3f) continue;  // seen edge-on
-            EXPECT_EQ(area > 0, facing) << "triangle " << i / 3 << " from euler " << euler.x << "," << euler.y;
+            EXPECT_EQ(area > 0, facing)
+                << "triangle " << i / 3 << " from euler " << euler.x << "," << euler.y;
         }
     }
 }
@@ -107,7 +109,8 @@ TEST(CameraView, ScreenRayPassesThroughTheProjectedPoint) {
         EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
         const float along = glm::dot(target - ray.origin, ray.direction);
         expectNear(ray.pointAt(along), target, 5e-3f);
-        EXPECT_NEAR(v.worldToViewportPoint(ray.origin).z, v.nearClip, 1e-3f) << "rays start on the near plane";
+        EXPECT_NEAR(v.worldToViewportPoint(ray.origin).z, v.nearClip, 1e-3f)
+            << "rays start on the near plane";
     }
     const CameraView v = turnedCamera();
     const ViewRay centre = v.screenPointToRay({640, 360});
@@ -124,10 +127,10 @@ TEST(CameraView, FrustumKeepsWhatCanBeSeen) {
     };
     const Case cases[] = {
         {v.position + v.forward() * 20.0f, 1, true},
-        {v.position - v.forward() * 20.0f, 1, false},                     // behind
-        {v.position + v.forward() * 2000.0f, 1, false},                   // beyond the far plane
-        {v.position + v.forward() * 10.0f + v.right() * 40.0f, 1, false}, // far off to the side
-        {v.position + v.forward() * 10.0f + v.right() * 40.0f, 40, true}, // ... but big enough to reach in
+        {v.position - v.forward() * 20.0f, 1, false},                      // behind
+        {v.position + v.forward() * 2000.0f, 1, false},                    // beyond the far plane
+        {v.position + v.forward() * 10.0f + v.right() * 40.0f, 1, false},  // far off to the side
+        {v.position + v.forward() * 10.0f + v.right() * 40.0f, 40, true},  // ... but big enough to reach in
     };
     for (const Case& c : cases) EXPECT_EQ(CameraView::sphereInFrustum(planes, c.centre, c.radius), c.visible);
 }

@@ -27,7 +27,9 @@ constexpr int kWidth = 640, kHeight = 360;
 const Vec4 kRoadColour{0.45f, 0.45f, 0.47f, 1};
 const Vec4 kCarColour{0.85f, 0.08f, 0.06f, 1};
 
-float brightness(Vec4 c) { return (c.r + c.g + c.b) / 3; }
+float brightness(Vec4 c) {
+    return (c.r + c.g + c.b) / 3;
+}
 
 class GlRenderTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -41,7 +43,9 @@ protected:
             DiagnosticCapture quiet;  // no display is a reason to skip, not a failure
             window = Window::open(ws);
         }
-        if (!window) GTEST_SKIP() << "no display or no " << (GetParam() ? "OpenGL ES 3.0" : "OpenGL 3.3") << " context";
+        if (!window)
+            GTEST_SKIP() << "no display or no " << (GetParam() ? "OpenGL ES 3.0" : "OpenGL 3.3")
+                         << " context";
         GlBackendSettings bs;
         bs.offscreenSize = {kWidth, kHeight};
         auto backend = GlRenderBackend::create(*window, bs);
@@ -95,7 +99,9 @@ protected:
     }
 
     // y counted from the bottom, as screen points are.
-    static Vec4 at(const Image& img, float x, float y) { return img.pixel(static_cast<int>(x), img.height - 1 - static_cast<int>(y)); }
+    static Vec4 at(const Image& img, float x, float y) {
+        return img.pixel(static_cast<int>(x), img.height - 1 - static_cast<int>(y));
+    }
 
     std::unique_ptr<Window> window;
     World world;
@@ -145,7 +151,8 @@ TEST_P(GlRenderTest, ASceneLooksAsAPlayerWouldExpect) {
             }
         }
     ASSERT_GT(red, 400) << "the car shows";
-    EXPECT_NEAR(sumX / static_cast<float>(red), carOnScreen.x, 12) << "the car is where it belongs (not mirrored)";
+    EXPECT_NEAR(sumX / static_cast<float>(red), carOnScreen.x, 12)
+        << "the car is where it belongs (not mirrored)";
     EXPECT_NEAR(sumY / static_cast<float>(red), carOnScreen.y, 20);
 
     // Its shadow: the road just beside the car, on the side away from the sun, is darker than
@@ -155,7 +162,8 @@ TEST_P(GlRenderTest, ASceneLooksAsAPlayerWouldExpect) {
     const Vec3 shadowSpot = ground - Vec3(toSun.x, 0, toSun.z) / std::max(toSun.y, 0.2f) * 0.7f;
     const Vec3 inShadow = camera->worldToScreenPoint(shadowSpot + Vec3(0, 0, -1.2f));
     const Vec3 openRoad = camera->worldToScreenPoint(Vec3(-3, 0, shadowSpot.z - 1.2f));
-    EXPECT_LT(brightness(at(frame, inShadow.x, inShadow.y)), brightness(at(frame, openRoad.x, openRoad.y)) - 0.05f)
+    EXPECT_LT(brightness(at(frame, inShadow.x, inShadow.y)),
+              brightness(at(frame, openRoad.x, openRoad.y)) - 0.05f)
         << "the car casts a shadow on the road";
 
     // The label: a dark panel with light text pixels in it.
@@ -177,11 +185,12 @@ TEST_P(GlRenderTest, ASceneLooksAsAPlayerWouldExpect) {
 
 TEST_P(GlRenderTest, ScreenCaptureWritesThePictureAsPng) {
     buildScene();
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / (GetParam() ? "ironlap_gl_es_capture.png" : "ironlap_gl_capture.png");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       (GetParam() ? "ironlap_gl_es_capture.png" : "ironlap_gl_capture.png");
     std::filesystem::remove(file);
     bool written = false;
-    ASSERT_TRUE(ScreenCapture::captureAtGameTime(world, 0.25, file, [&](const std::filesystem::path&, bool ok) { written = ok; }));
+    ASSERT_TRUE(ScreenCapture::captureAtGameTime(
+        world, 0.25, file, [&](const std::filesystem::path&, bool ok) { written = ok; }));
     for (int i = 0; i < 30 && !written; ++i) world.runFrame(1.0f / 60.0f);
     ASSERT_TRUE(written);
     int w = 0, h = 0, n = 0;
@@ -195,7 +204,9 @@ TEST_P(GlRenderTest, ScreenCaptureWritesThePictureAsPng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRenderTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OpenGlEs30" : "OpenGl33Core"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "OpenGlEs30" : "OpenGl33Core";
+                         });
 
 }  // namespace
 }  // namespace ironlap

@@ -18,12 +18,14 @@ namespace {
 void expectClosedShapeFacesOut(const MeshData& d, Vec3 centre, const char* what) {
     ASSERT_FALSE(d.indices.empty()) << what;
     for (size_t i = 0; i < d.indices.size(); i += 3) {
-        const Vec3 a = d.positions[d.indices[i]], b = d.positions[d.indices[i + 1]], c = d.positions[d.indices[i + 2]];
+        const Vec3 a = d.positions[d.indices[i]], b = d.positions[d.indices[i + 1]],
+                   c = d.positions[d.indices[i + 2]];
         const Vec3 n = d.normals[d.indices[i]];
         const Vec3 front = glm::cross(c - a, b - a);
         if (glm::length(front) < 1e-8f) continue;
         EXPECT_GT(glm::dot(front, n), 0) << what << ": triangle " << i / 3 << " winds against its normal";
-        EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - centre), -1e-4f) << what << ": triangle " << i / 3 << " faces in";
+        EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - centre), -1e-4f)
+            << what << ": triangle " << i / 3 << " faces in";
     }
 }
 
@@ -61,14 +63,22 @@ TEST(MeshBuilder, PlanesAndStripsFaceUpAndMergedPropsKeepColours) {
         EXPECT_GT(glm::cross(c - a, b - a).y, 0);
     }
     EXPECT_EQ(plane.triangleCount(), 18u);
-    const MeshData strip = MeshBuilder().addStrip({{-3, 0, 0}, {-3, 0, 10}, {-2, 0, 20}}, {{3, 0, 0}, {3, 0, 10}, {4, 0, 20}}).take();
+    const MeshData strip =
+        MeshBuilder()
+            .addStrip({{-3, 0, 0}, {-3, 0, 10}, {-2, 0, 20}}, {{3, 0, 0}, {3, 0, 10}, {4, 0, 20}})
+            .take();
     EXPECT_EQ(strip.triangleCount(), 4u);
     for (size_t i = 0; i < strip.indices.size(); i += 3) {
         const Vec3 a = strip.positions[strip.indices[i]], b = strip.positions[strip.indices[i + 1]],
                    c = strip.positions[strip.indices[i + 2]];
         EXPECT_GT(glm::cross(c - a, b - a).y, 0);
     }
-    const MeshData tree = MeshBuilder().setColour({0.5f, 0.3f, 0.1f, 1}).addCylinder(0.2f, 2).setColour({0, 1, 0, 1}).addCone(1, 2).take();
+    const MeshData tree = MeshBuilder()
+                              .setColour({0.5f, 0.3f, 0.1f, 1})
+                              .addCylinder(0.2f, 2)
+                              .setColour({0, 1, 0, 1})
+                              .addCone(1, 2)
+                              .take();
     EXPECT_EQ(tree.colours.front(), Vec4(0.5f, 0.3f, 0.1f, 1));
     EXPECT_EQ(tree.colours.back(), Vec4(0, 1, 0, 1));
 }
@@ -91,7 +101,9 @@ protected:
     std::filesystem::path root = std::filesystem::temp_directory_path() / "ironlap_obj_test";
     void SetUp() override { std::filesystem::create_directories(root / "meshes"); }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(root / "meshes" / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "meshes" / name) << text;
+    }
 };
 
 TEST_F(ObjMeshTest, ReadsAQuadWithColoursAndFlipsItIntoOurFrame) {

@@ -53,10 +53,12 @@ TEST(OsServices, AWorldWithoutServicesGetsAQuietStandIn) {
 }
 
 TEST_F(RenderWorldTest, HeadlessScreenshotsStillMakeFiles) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap_headless_capture.png";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "ironlap_headless_capture.png";
     std::filesystem::remove(file);
     bool written = false;
-    ASSERT_TRUE(ScreenCapture::captureNextFrame(world, file, [&](const std::filesystem::path&, bool ok) { written = ok; }));
+    ASSERT_TRUE(ScreenCapture::captureNextFrame(
+        world, file, [&](const std::filesystem::path&, bool ok) { written = ok; }));
     EXPECT_FALSE(std::filesystem::exists(file)) << "written when the frame is drawn";
     frames(1);
     EXPECT_TRUE(written);

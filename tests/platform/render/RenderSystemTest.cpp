@@ -171,10 +171,12 @@ TEST_F(RenderWorldTest, UiDrawersRunInOrderAndTheCanvasEmptiesAfterEachFrame) {
 
 TEST_F(RenderWorldTest, CapturesWaitForTheirGameTime) {
     std::vector<double> at;
-    render->requestCapture([&](const Image& picture) {
-        EXPECT_EQ(picture.width, 1280);
-        at.push_back(world.time().time);
-    }, 0.5);
+    render->requestCapture(
+        [&](const Image& picture) {
+            EXPECT_EQ(picture.width, 1280);
+            at.push_back(world.time().time);
+        },
+        0.5);
     render->requestCapture([&](const Image&) { at.push_back(-world.time().time); });
     frames(1);
     ASSERT_EQ(at.size(), 1u) << "the next-frame capture comes at once";

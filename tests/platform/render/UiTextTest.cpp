@@ -19,7 +19,8 @@ protected:
 };
 
 TEST_F(UiTextTest, LayoutGrowsWithTextAndSize) {
-    const TextLayout one = font->layout("1", 32), many = font->layout("1 / 6", 32), big = font->layout("1 / 6", 64);
+    const TextLayout one = font->layout("1", 32), many = font->layout("1 / 6", 32),
+                     big = font->layout("1 / 6", 64);
     EXPECT_EQ(many.glyphs.size(), 3u) << "spaces make no quads";
     EXPECT_GT(many.width, one.width);
     EXPECT_NEAR(big.width, many.width * 2, many.width * 0.1f);
@@ -35,7 +36,8 @@ TEST_F(UiTextTest, LinesGoDownAndAlignmentShiftsEachLine) {
     EXPECT_EQ(two.lines, 2);
     EXPECT_LT(two.glyphs.back().screen.y, -two.lineHeight * 0.5f);
     EXPECT_GT(two.height(), two.lineHeight);
-    const TextLayout left = font->layout("RETRY", 30, TextAlign::Left), centre = font->layout("RETRY", 30, TextAlign::Centre),
+    const TextLayout left = font->layout("RETRY", 30, TextAlign::Left),
+                     centre = font->layout("RETRY", 30, TextAlign::Centre),
                      right = font->layout("RETRY", 30, TextAlign::Right);
     EXPECT_NEAR(centre.glyphs[0].screen.x, left.glyphs[0].screen.x - left.width / 2, 0.01f);
     EXPECT_NEAR(right.glyphs[0].screen.x, left.glyphs[0].screen.x - left.width, 0.01f);

@@ -8,7 +8,9 @@
 
 namespace ironlap::gl {
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 bool EffectsRenderer::init(bool openGlEs) {
@@ -19,11 +21,13 @@ bool EffectsRenderer::init(bool openGlEs) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glBindVertexArray(0);
     program_.use();
     program_.set("uTexture", 0);
@@ -35,7 +39,9 @@ EffectsRenderer::~EffectsRenderer() {
 }
 
 void EffectsRenderer::addVertex(Vec3 p, Vec2 uv, Vec4 colour) {
-    vertices_.push_back({{p.x, p.y, p.z}, {uv.x, uv.y}, {toByte(colour.r), toByte(colour.g), toByte(colour.b), toByte(colour.a)}});
+    vertices_.push_back({{p.x, p.y, p.z},
+                         {uv.x, uv.y},
+                         {toByte(colour.r), toByte(colour.g), toByte(colour.b), toByte(colour.a)}});
 }
 
 void EffectsRenderer::buildParticles(const SceneView& view) {
@@ -48,7 +54,8 @@ void EffectsRenderer::buildParticles(const SceneView& view) {
     const Vec3 eye = view.camera.position, ahead = view.camera.forward();
     for (const ParticleDraw& p : view.particles)
         for (size_t i = 0; i < p.count; ++i)
-            groups[{static_cast<int>(p.blend), p.texture}].push_back({&p.sprites[i], glm::dot(p.sprites[i].position - eye, ahead)});
+            groups[{static_cast<int>(p.blend), p.texture}].push_back(
+                {&p.sprites[i], glm::dot(p.sprites[i].position - eye, ahead)});
     const Vec3 right = view.camera.right(), up = view.camera.up();
     for (auto& [key, refs] : groups) {
         if (key.first == static_cast<int>(BlendMode::Transparent))
@@ -85,7 +92,8 @@ void EffectsRenderer::buildTrails(const SceneView& view) {
             for (size_t i = 0; i < t->count; ++i) {
                 const TrailVertex& p = t->points[i];
                 // The ribbon turns about its own line to face the camera.
-                const Vec3 along = t->points[std::min(i + 1, t->count - 1)].position - t->points[i > 0 ? i - 1 : 0].position;
+                const Vec3 along =
+                    t->points[std::min(i + 1, t->count - 1)].position - t->points[i > 0 ? i - 1 : 0].position;
                 Vec3 side = glm::cross(along, eye - p.position);
                 const float len = glm::length(side);
                 side = len > 1e-6f ? side / len * (p.width * 0.5f) : Vec3(0);
@@ -104,7 +112,8 @@ void EffectsRenderer::buildTrails(const SceneView& view) {
     }
 }
 
-void EffectsRenderer::render(const SceneView& view, const ViewUniforms& u, ResourceCache& cache, RenderStats& stats) {
+void EffectsRenderer::render(const SceneView& view, const ViewUniforms& u, ResourceCache& cache,
+                             RenderStats& stats) {
     vertices_.clear();
     indices_.clear();
     groups_.clear();

@@ -29,7 +29,8 @@ struct GlRenderBackend::Impl {
     }
 
     bool makeOffscreenTarget() {
-        const auto w = static_cast<GLsizei>(settings.offscreenSize.x), h = static_cast<GLsizei>(settings.offscreenSize.y);
+        const auto w = static_cast<GLsizei>(settings.offscreenSize.x),
+                   h = static_cast<GLsizei>(settings.offscreenSize.y);
         glGenRenderbuffers(1, &offscreenColour);
         glBindRenderbuffer(GL_RENDERBUFFER, offscreenColour);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -68,8 +69,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const GlBackendSettings
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
-    if (!impl->scene.init(settings.openGlEs, impl->settings.shadowMapSize) || !impl->effects.init(settings.openGlEs) ||
-        !impl->ui.init(settings.openGlEs)) {
+    if (!impl->scene.init(settings.openGlEs, impl->settings.shadowMapSize) ||
+        !impl->effects.init(settings.openGlEs) || !impl->ui.init(settings.openGlEs)) {
         logError("OpenGL backend: the shaders did not build");
         return nullptr;
     }
@@ -87,7 +88,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Window& window, GlBacke
     return create(settings);
 }
 
-Vec2 GlRenderBackend::screenSize() const { return impl_->size(); }
+Vec2 GlRenderBackend::screenSize() const {
+    return impl_->size();
+}
 
 void GlRenderBackend::renderFrame(const RenderFrame& frame) {
     Impl& s = *impl_;
@@ -145,8 +148,8 @@ Image GlRenderBackend::readPixels() {
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     const size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<long>(static_cast<size_t>(image.height - 1 - y) * row), row,
-                    image.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * row));
+        std::copy_n(bottomUp.begin() + static_cast<long>(static_cast<size_t>(image.height - 1 - y) * row),
+                    row, image.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * row));
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the picture is opaque
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     impl_->checkErrors("while reading the picture back");

@@ -28,7 +28,9 @@ public:
     void set(const char* uniform, int v) { glUniform1i(location(uniform), v); }
     void set(const char* uniform, Vec2 v) { glUniform2f(location(uniform), v.x, v.y); }
     void set(const char* uniform, Vec3 v) { glUniform3f(location(uniform), v.x, v.y, v.z); }
-    void set(const char* uniform, const Mat4& m) { glUniformMatrix4fv(location(uniform), 1, GL_FALSE, &m[0][0]); }
+    void set(const char* uniform, const Mat4& m) {
+        glUniformMatrix4fv(location(uniform), 1, GL_FALSE, &m[0][0]);
+    }
 
 private:
     GLuint id_ = 0;

@@ -96,7 +96,8 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
 
-void SceneRenderer::renderShadows(const SceneView& view, const Environment& env, ResourceCache& cache, RenderStats& stats) {
+void SceneRenderer::renderShadows(const SceneView& view, const Environment& env, ResourceCache& cache,
+                                  RenderStats& stats) {
     shadowValid_ = false;
     if (!env.shadows || shadowSize_ <= 0 || env.shadowStrength <= 0 || view.shadowCasters.empty()) return;
     float radius = 0;
@@ -126,14 +127,17 @@ void SceneRenderer::renderShadows(const SceneView& view, const Environment& env,
     const Mat4 lightViewProjection = light.viewProjection();
     shadow_.use();
     shadow_.set("uLightViewProjection", lightViewProjection);
-    instances_.upload(GL_ARRAY_BUFFER, batcher_.instances().data(), batcher_.instances().size() * sizeof(InstanceData));
+    instances_.upload(GL_ARRAY_BUFFER, batcher_.instances().data(),
+                      batcher_.instances().size() * sizeof(InstanceData));
     for (const MeshBatch& b : batcher_.batches()) {
         const GpuMesh& gpu = cache.mesh(*b.mesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
         bindInstanceAttributes(b.firstInstance);
-        if (b.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats.shadowBatches;
@@ -157,9 +161,12 @@ void SceneRenderer::drawBatches(bool transparent, ResourceCache& cache, RenderSt
         mesh_.set("uLit", b.lit ? 1.0f : 0.0f);
         mesh_.set("uFogged", b.fogged ? 1.0f : 0.0f);
         mesh_.set("uShadowed", shadowValid_ && b.receiveShadows && b.lit ? 1.0f : 0.0f);
-        if (b.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        if (transparent) glBlendFunc(GL_SRC_ALPHA, b.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        if (transparent)
+            glBlendFunc(GL_SRC_ALPHA, b.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
         bindInstanceAttributes(b.firstInstance);
@@ -193,7 +200,8 @@ void SceneRenderer::renderView(const SceneView& view, const Environment& env, co
                                ResourceCache& cache, RenderStats& stats) {
     batcher_.build(view.items);
     stats.drawItems += static_cast<int>(view.items.size());
-    instances_.upload(GL_ARRAY_BUFFER, batcher_.instances().data(), batcher_.instances().size() * sizeof(InstanceData));
+    instances_.upload(GL_ARRAY_BUFFER, batcher_.instances().data(),
+                      batcher_.instances().size() * sizeof(InstanceData));
 
     const Vec3 sun = toSun(env);
     const Vec3 skyAmbient = (Vec3(0.55f) + env.skyHorizon * 0.25f + env.skyTop * 0.2f) * env.ambient;

@@ -20,10 +20,11 @@ public:
     bool init(bool openGlEs, int shadowMapSize);
     ~SceneRenderer();
     /// Renders the shadow map for the view (when the environment asks for shadows).
-    void renderShadows(const SceneView& view, const Environment& env, ResourceCache& cache, RenderStats& stats);
+    void renderShadows(const SceneView& view, const Environment& env, ResourceCache& cache,
+                       RenderStats& stats);
     /// Opaque batches, the sky (when the view clears), then see-through batches.
-    void renderView(const SceneView& view, const Environment& env, const ViewUniforms& u, ResourceCache& cache,
-                    RenderStats& stats);
+    void renderView(const SceneView& view, const Environment& env, const ViewUniforms& u,
+                    ResourceCache& cache, RenderStats& stats);
 
 private:
     void drawBatches(bool transparent, ResourceCache& cache, RenderStats& stats);

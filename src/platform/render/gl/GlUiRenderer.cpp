@@ -17,11 +17,13 @@ bool UiRenderer::init(bool openGlEs) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
     glBindVertexArray(0);
     program_.use();
     program_.set("uTexture", 0);
@@ -60,7 +62,8 @@ void UiRenderer::render(const UiCanvas& canvas, Vec2 screenSize, ResourceCache& 
         if (b.clip.width > 0 && b.clip.height > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
-                      static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+                      static_cast<GLsizei>(std::ceil(b.clip.width)),
+                      static_cast<GLsizei>(std::ceil(b.clip.height)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

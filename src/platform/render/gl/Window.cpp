@@ -28,7 +28,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     w->quitOnEscape_ = settings.quitOnEscape;
 
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        settings.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.openGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -41,8 +42,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           settings.width, settings.height, flags);
+    w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!w->handles_->window) {
         logWarning(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
         return nullptr;
@@ -65,32 +66,39 @@ void Window::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11 ||
-                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                     (e.key.keysym.mod & KMOD_ALT)))
                     toggleFullscreen();
                 else if (e.key.keysym.sym == SDLK_ESCAPE && quitOnEscape_)
                     closeRequested_ = true;
                 break;
-            default: break;
+            default:
+                break;
         }
         if (handler_) handler_(e);
     }
 }
 
 void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
-    else logWarning(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
+    if (SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    else
+        logWarning(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
 }
 
 bool Window::setVsync(bool on) {
     // Adaptive sync first where the driver has it, plain sync otherwise.
-    bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : SDL_GL_SetSwapInterval(0) == 0;
+    bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
+                 : SDL_GL_SetSwapInterval(0) == 0;
     if (ok) vsync_ = on;
     return ok;
 }
@@ -101,7 +109,9 @@ Vec2 Window::drawableSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void Window::swap() { SDL_GL_SwapWindow(handles_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(handles_->window);
+}
 
 std::string Window::describeContext() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

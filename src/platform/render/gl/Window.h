@@ -14,14 +14,14 @@ namespace ironlap {
 
 struct WindowSettings {
     std::string title = "Ironlap";
-    int width = 1280;            ///< pixels
-    int height = 720;            ///< pixels
+    int width = 1280;  ///< pixels
+    int height = 720;  ///< pixels
     bool resizable = true;
-    bool fullscreen = false;     ///< desktop-sized borderless fullscreen
+    bool fullscreen = false;  ///< desktop-sized borderless fullscreen
     bool vsync = true;
-    bool hidden = false;         ///< no window on screen (tests draw offscreen)
-    bool openGlEs = false;       ///< an OpenGL ES 3.0 context instead of OpenGL 3.3 core
-    bool quitOnEscape = true;    ///< Escape asks the window to close
+    bool hidden = false;       ///< no window on screen (tests draw offscreen)
+    bool openGlEs = false;     ///< an OpenGL ES 3.0 context instead of OpenGL 3.3 core
+    bool quitOnEscape = true;  ///< Escape asks the window to close
 };
 
 class Window {
