@@ -1,5 +1,5 @@
 #pragma once
-// A small RGBA raster for plots and tools: lines, discs and PNG output.
+// A small RGBA raster (not a texture: see render/Texture.h for those) for plots and tools: lines, discs and PNG output.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +12,9 @@ struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
-class Image {
+class Raster {
 public:
-    Image(int width, int height, Rgba fill = {255, 255, 255, 255});
+    Raster(int width, int height, Rgba fill = {255, 255, 255, 255});
     int width() const { return width_; }
     int height() const { return height_; }
     Rgba pixel(int x, int y) const;

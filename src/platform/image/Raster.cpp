@@ -1,4 +1,4 @@
-#include "platform/image/Image.h"
+#include "platform/image/Raster.h"
 
 #include <stb/stb_image_write.h>
 
@@ -9,16 +9,16 @@
 
 namespace ironlap {
 
-Image::Image(int width, int height, Rgba fill)
+Raster::Raster(int width, int height, Rgba fill)
     : width_(std::max(1, width)), height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-Rgba Image::pixel(int x, int y) const {
+Rgba Raster::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
-void Image::blend(int x, int y, Rgba c) {
+void Raster::blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Rgba& d = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
     const int a = c.a;
@@ -26,7 +26,7 @@ void Image::blend(int x, int y, Rgba c) {
     d = {mix(d.r, c.r), mix(d.g, c.g), mix(d.b, c.b), 255};
 }
 
-void Image::disc(float cx, float cy, float radius, Rgba c) {
+void Raster::disc(float cx, float cy, float radius, Rgba c) {
     const int x0 = static_cast<int>(std::floor(cx - radius)), x1 = static_cast<int>(std::ceil(cx + radius));
     const int y0 = static_cast<int>(std::floor(cy - radius)), y1 = static_cast<int>(std::ceil(cy + radius));
     for (int y = y0; y <= y1; ++y)
@@ -36,7 +36,7 @@ void Image::disc(float cx, float cy, float radius, Rgba c) {
         }
 }
 
-void Image::line(float x0, float y0, float x1, float y1, float thickness, Rgba c) {
+void Raster::line(float x0, float y0, float x1, float y1, float thickness, Rgba c) {
     const float len = std::hypot(x1 - x0, y1 - y0);
     const int steps = std::max(1, static_cast<int>(len / std::max(0.5f, thickness * 0.4f)));
     for (int i = 0; i <= steps; ++i) {
@@ -45,7 +45,7 @@ void Image::line(float x0, float y0, float x1, float y1, float thickness, Rgba c
     }
 }
 
-bool Image::savePng(const std::filesystem::path& file) const {
+bool Raster::savePng(const std::filesystem::path& file) const {
     if (!stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
         logError("Can't write the image " + file.string());
         return false;
