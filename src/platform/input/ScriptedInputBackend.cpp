@@ -14,8 +14,9 @@ void ScriptedInputBackend::release(std::string key) {
 
 void ScriptedInputBackend::tap(std::string key) {
     press(key);
-    pending_.push_back(
-        [this, key](InputState&) { nextFrame_.push_back([key](InputState& s) { s.releaseKey(key); }); });
+    pending_.push_back([this, key = std::move(key)](InputState&) {
+        nextFrame_.push_back([key](InputState& s) { s.releaseKey(key); });
+    });
 }
 
 void ScriptedInputBackend::setAcceleration(Vec3 g) {

@@ -75,7 +75,7 @@ struct SdlInputBackend::Devices {
 };
 
 SdlInputBackend::SdlInputBackend(SdlInputSettings settings)
-    : settings_(settings), devices_(std::make_unique<Devices>()) {
+    : settings_(std::move(settings)), devices_(std::make_unique<Devices>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) {
         devices_->subsystems = true;
         devices_->openPad();

@@ -201,6 +201,7 @@ TEST_P(GlRenderTest, ScreenCaptureWritesThePictureAsPng) {
     // The top row of the file is the sky (rows run top down in the file).
     EXPECT_GT(pixels[2], pixels[0]);
     stbi_image_free(pixels);
+    std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRenderTest, ::testing::Values(false, true),

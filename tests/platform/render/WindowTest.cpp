@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include "platform/engine/Diagnostics.h"
+#include "platform/engine/World.h"
 #include "platform/render/gl/Window.h"
+#include "platform/render/gl/WindowedLoop.h"
 
 namespace ironlap {
 namespace {
@@ -68,6 +70,26 @@ TEST(Window, F11AndAltEnterToggleFullscreen) {
     window->pollEvents();
     EXPECT_FALSE(window->fullscreen());
     EXPECT_GT(window->drawableSize().x, 0);
+}
+
+TEST(WindowedLoop, RunsWorldFramesInRealTimeUntilTheWindowCloses) {
+    auto window = openHidden();
+    if (!window) GTEST_SKIP() << "no display";
+    World world;
+    WindowedLoopSettings settings;
+    settings.maxFrames = 4;
+    int shown = 0;
+    settings.afterFrame = [&] { ++shown; };
+    EXPECT_EQ(runWindowedLoop(world, *window, settings), 4u);
+    EXPECT_EQ(world.time().frameCount, 4u);
+    EXPECT_EQ(shown, 4);
+    EXPECT_GT(world.time().unscaledDeltaTime, 0) << "real time goes in";
+
+    settings.maxFrames = 0;
+    settings.afterFrame = [&] {
+        if (++shown == 7) pushKey(SDLK_ESCAPE);
+    };
+    EXPECT_EQ(runWindowedLoop(world, *window, settings), 3u) << "Escape ends the loop before another frame";
 }
 
 }  // namespace

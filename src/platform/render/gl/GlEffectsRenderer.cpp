@@ -21,13 +21,11 @@ bool EffectsRenderer::init(bool openGlEs) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, bufferOffset(offsetof(Vertex, colour)));
     glBindVertexArray(0);
     program_.use();
     program_.set("uTexture", 0);
@@ -146,7 +144,7 @@ void EffectsRenderer::render(const SceneView& view, const ViewUniforms& u, Resou
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         program_.set("uAdditive", additive ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(g.firstIndex * sizeof(uint32_t)));
+                       bufferOffset(g.firstIndex * sizeof(uint32_t)));
         ++stats.drawCalls;
     }
     glBindVertexArray(0);

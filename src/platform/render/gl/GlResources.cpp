@@ -113,17 +113,14 @@ const GpuMesh& ResourceCache::mesh(const Mesh& mesh) {
                  d.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+                          bufferOffset(offsetof(MeshVertex, colour)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, uv)));
     for (GLuint a = 4; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -203,17 +200,16 @@ void bindInstanceAttributes(size_t first) {
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     const size_t base = first * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(
-            4 + c, 4, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              bufferOffset(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
     glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, normalX)));
+                          bufferOffset(base + offsetof(InstanceData, normalX)));
     glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, normalY)));
+                          bufferOffset(base + offsetof(InstanceData, normalY)));
     glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, normalZ)));
+                          bufferOffset(base + offsetof(InstanceData, normalZ)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, colour)));
+                          bufferOffset(base + offsetof(InstanceData, colour)));
 }
 
 }  // namespace ironlap::gl

@@ -89,6 +89,11 @@ private:
     size_t capacity_ = 0;
 };
 
+/// OpenGL takes offsets into bound buffers as pointers.
+inline const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 /// Points attributes 4..11 (model matrix, normal matrix, colour) at instance `first` of the
 /// instance buffer bound to GL_ARRAY_BUFFER.
 void bindInstanceAttributes(size_t first);

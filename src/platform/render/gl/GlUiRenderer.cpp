@@ -17,13 +17,11 @@ bool UiRenderer::init(bool openGlEs) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, colour)));
     glBindVertexArray(0);
     program_.use();
     program_.set("uTexture", 0);
@@ -69,7 +67,7 @@ void UiRenderer::render(const UiCanvas& canvas, Vec2 screenSize, ResourceCache& 
         }
         glBindTexture(GL_TEXTURE_2D, cache.texture(*b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
+                       bufferOffset(b.firstQuad * 6 * sizeof(uint32_t)));
         ++stats.uiBatches;
         ++stats.drawCalls;
     }
