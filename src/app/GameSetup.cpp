@@ -2,7 +2,29 @@
 
 #include <cstdlib>
 
+#include "camera/AsphaltCamera.h"
+#include "game/GameRacePlatform.h"
+#include "game/TrackBuilder.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/os/OsServices.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/Window.h"
+#include "platform/ui/UiComponents.h"
+#include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
+#include "track/opponents/OpponentComponents.h"
+#include "track/registry/RegistryComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 #ifndef IRONLAP_SOURCE_DIR
 #define IRONLAP_SOURCE_DIR "."
@@ -15,6 +37,16 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     registerShellComponents();
+    registerPhysicsComponents();
+    registerRenderComponents();
+    registerUiComponents();
+    registerAudioComponents();
+    registerTrackRegistryComponents();
+    registerVehicleComponents();
+    registerOpponentComponents();
+    registerRaceComponents();
+    registerCameraComponents();
+    registerGameComponents();
 }
 
 std::filesystem::path findAssetRoot() {
@@ -23,12 +55,41 @@ std::filesystem::path findAssetRoot() {
     return std::filesystem::path(IRONLAP_SOURCE_DIR) / "assets";
 }
 
-std::unique_ptr<World> makeHeadlessWorld(uint64_t seed) {
+namespace {
+std::unique_ptr<World> makeWorld(uint64_t seed) {
     registerAllComponents();
     WorldSettings settings;
     settings.assetRoot = findAssetRoot();
     settings.seed = seed;
     auto world = std::make_unique<World>(settings);
+    world->addSystem(std::make_unique<PhysicsWorld>());
+    return world;
+}
+}  // namespace
+
+std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, ScriptedInputBackend** input) {
+    auto world = makeWorld(options.seed);
+    auto scripted = std::make_unique<ScriptedInputBackend>();
+    if (input) *input = scripted.get();
+    world->addSystem(std::make_unique<InputSystem>(std::move(scripted)));
+    world->addSystem(std::make_unique<AudioSystem>());
+    world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
+    world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
+    if (options.render) world->addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+    return world;
+}
+
+std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed) {
+    auto world = makeWorld(seed);
+    auto sdl = std::make_unique<SdlInputBackend>();
+    SdlInputBackend* sdlRaw = sdl.get();
+    window.setEventHandler([sdlRaw](const SDL_Event& e) { sdlRaw->handleEvent(e); });
+    world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
+    std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
+    world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
+    world->addSystem<OsServices>(std::make_unique<SdlOsServices>());
+    world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
+    world->addSystem(std::make_unique<RenderSystem>(GlRenderBackend::create(window)));
     return world;
 }
 

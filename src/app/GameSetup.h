@@ -9,13 +9,25 @@
 
 namespace ironlap {
 
+class Window;
+class ScriptedInputBackend;
+
 /// Registers every component class of the game with the scene loader (idempotent).
 void registerAllComponents();
 
 /// The folder holding scenes/ and templates/: $IRONLAP_ASSETS, else ./assets, else the source tree's.
 std::filesystem::path findAssetRoot();
 
-/// A World with the headless backends (for the simulator and tests).
-std::unique_ptr<World> makeHeadlessWorld(uint64_t seed);
+struct HeadlessOptions {
+    uint64_t seed = 1;
+    bool render = false;   ///< add the null renderer (counts draws; costs a little per frame)
+};
+
+/// A World with the headless backends: physics, scripted input, silent sound, no screen.
+/// `input` receives the scripted input backend, so that the caller can tilt and press keys.
+std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, ScriptedInputBackend** input = nullptr);
+
+/// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device).
+std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed);
 
 }  // namespace ironlap

@@ -2,11 +2,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/RaceJson.h"
+#include "game/PlayerAutopilot.h"
+#include "game/RaceRecorder.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/input/ScriptedInputBackend.h"
 
 namespace {
 
@@ -15,7 +18,12 @@ struct Options {
     uint64_t seed = 1;
     long frames = -1;
     double seconds = -1;
+    double raceLimit = 300;
     bool json = false;
+    bool autopilot = true;
+    bool quiet = false;
+    std::string trace;
+    std::string plot;
     float frameTime = 1.0f / 60.0f;
 };
 
@@ -24,16 +32,25 @@ void printHelp() {
         "Usage: ironlap-sim [options]\n"
         "Runs Ironlap without a window or sound, with a fixed frame time, as fast as the CPU allows.\n"
         "\n"
-        "  --scene NAME     scene to load first (default: Startup, which opens the first level)\n"
-        "  --seed N         seed of the game's random generator (default: 1); the same seed gives the same run\n"
-        "  --frames N       stop after N frames\n"
-        "  --seconds S      stop after S seconds of game time (default when neither is given: 10)\n"
-        "  --frame-time S   length of one frame in seconds (default: 1/60)\n"
-        "  --json           print the summary as one JSON object\n"
-        "  --help           this text\n"
+        "  --scene NAME      scene to load first (default: Startup, which opens the first level)\n"
+        "  --seed N          seed of the game's random generator (default 1); the same seed, the same run\n"
+        "  --frames N        stop after N frames\n"
+        "  --seconds S       stop after S seconds of game time\n"
+        "  --race-limit S    in a race, stop S game seconds after the scene loaded even if cars are still\n"
+        "                    racing (default 300); a race otherwise ends when every car has finished\n"
+        "  --no-autopilot    leave the player's tilt at 0 (by default an autopilot steers the player's car\n"
+        "                    by looking at the road ahead, through the same tilt input a phone gives)\n"
+        "  --trace FILE      write every car's position and speed at each frame as CSV\n"
+        "  --plot FILE.png   draw the track and the cars' paths from above\n"
+        "  --frame-time S    length of one frame in seconds (default 1/60)\n"
+        "  --json            print the result as one JSON object\n"
+        "  --quiet           print no diagnostics of the game (errors still go to standard error)\n"
+        "  --help            this text\n"
         "\n"
-        "The summary gives frames, physics steps, game seconds, wall seconds and the real-time factor\n"
-        "(game seconds per wall second).");
+        "Without a race in the scene, it runs --frames or --seconds (default 10 s) and prints the\n"
+        "frames, physics steps, game seconds, wall seconds and the real-time factor. With a race it\n"
+        "also lists every car: nickname, player or not, finished, finish order, place at its finish,\n"
+        "finish time after \"GO!\", top and average speed in km/h and seconds off the road.");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,14 +70,18 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--seed") o.seed = std::strtoull(value("a number"), nullptr, 10);
         else if (a == "--frames") o.frames = std::strtol(value("a number"), nullptr, 10);
         else if (a == "--seconds") o.seconds = std::strtod(value("a number"), nullptr);
+        else if (a == "--race-limit") o.raceLimit = std::strtod(value("a number"), nullptr);
         else if (a == "--frame-time") o.frameTime = std::strtof(value("a number"), nullptr);
+        else if (a == "--trace") o.trace = value("a file name");
+        else if (a == "--plot") o.plot = value("a file name");
+        else if (a == "--no-autopilot") o.autopilot = false;
         else if (a == "--json") o.json = true;
+        else if (a == "--quiet") o.quiet = true;
         else {
             std::fprintf(stderr, "ironlap-sim: unknown option '%s' (see --help)\n", a.c_str());
             return false;
         }
     }
-    if (o.frames < 0 && o.seconds < 0) o.seconds = 10;
     if (!(o.frameTime > 0)) {
         std::fprintf(stderr, "ironlap-sim: --frame-time must be above 0\n");
         return false;
@@ -74,30 +95,40 @@ int main(int argc, char** argv) {
     using namespace ironlap;
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
-    auto world = makeHeadlessWorld(opt.seed);
+    if (opt.quiet) setDiagnosticThreshold(Severity::Error);
+    ScriptedInputBackend* input = nullptr;
+    auto world = makeHeadlessWorld({opt.seed, false}, &input);
     world->setMaximumDeltaTime(std::max(opt.frameTime, world->time().maximumDeltaTime));
     if (!world->loadSceneNow(opt.scene)) return 1;
 
+    RaceRecorder recorder;
+    if (!opt.trace.empty() || !opt.plot.empty()) recorder.enableTrace();
+    PlayerAutopilot autopilot;
+    const bool bounded = opt.frames >= 0 || opt.seconds >= 0;
+    const double defaultSeconds = 10;
+
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
-    while ((opt.frames < 0 || frames < opt.frames) && (opt.seconds < 0 || world->time().time + 1e-9 < opt.seconds)) {
+    for (;;) {
+        if (opt.frames >= 0 && frames >= opt.frames) break;
+        if (opt.seconds >= 0 && world->time().time + 1e-9 >= opt.seconds) break;
+        if (!bounded) {
+            const bool race = !recorder.results().empty();
+            if (race && (recorder.allFinished() || world->time().timeSinceSceneLoad >= opt.raceLimit)) break;
+            if (!race && world->time().time + 1e-9 >= defaultSeconds) break;
+        }
+        if (opt.autopilot && input) input->setTilt(autopilot.tilt(*world).x);
         world->runFrame(opt.frameTime);
+        recorder.sample(*world);
         ++frames;
-        if (opt.seconds >= 0 && world->time().timeScale == 0 && frames > 1000000) break;  // paused forever
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double game = world->time().time;
-    const double factor = wall > 0 ? game / wall : 0;
-    if (opt.json) {
-        std::printf(
-            "{\"scene\": \"%s\", \"seed\": %llu, \"run\": {\"frames\": %ld, \"physics_steps\": %llu, "
-            "\"game_seconds\": %.3f, \"wall_seconds\": %.4f, \"realtime_factor\": %.1f}}\n",
-            world->sceneName().c_str(), static_cast<unsigned long long>(opt.seed), frames,
-            static_cast<unsigned long long>(world->time().physicsStepCount), game, wall, factor);
-    } else {
-        std::printf("scene %s, seed %llu\n", world->sceneName().c_str(), static_cast<unsigned long long>(opt.seed));
-        std::printf("frames %ld, physics steps %llu, game %.2f s, wall %.3f s, real-time factor %.0f\n", frames,
-                    static_cast<unsigned long long>(world->time().physicsStepCount), game, wall, factor);
-    }
+
+    RunFigures run{frames, world->time().physicsStepCount, world->time().time, wall};
+    if (!opt.trace.empty() && !recorder.writeTrace(opt.trace)) std::fprintf(stderr, "ironlap-sim: can't write %s\n", opt.trace.c_str());
+    if (!opt.plot.empty() && !recorder.writePlot(opt.plot)) std::fprintf(stderr, "ironlap-sim: can't draw %s\n", opt.plot.c_str());
+    const std::string text = opt.json ? raceJson(world->sceneName(), opt.seed, recorder.results(), run)
+                                      : raceText(world->sceneName(), opt.seed, recorder.results(), run);
+    std::fputs(text.c_str(), stdout);
     return 0;
 }

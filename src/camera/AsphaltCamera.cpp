@@ -126,6 +126,7 @@ void Panorama::frameUpdate() { transform().rotateLocal({0, rotationSpeed * world
 void SimpleRotation::physicsStep() { transform().rotateLocal({x_rotationSpeed, y_rotationSpeed, z_rotationSpeed}); }
 
 void registerCameraComponents() {
+    componentRegistry().add<Animation>();
     componentRegistry().add<AsphaltCamera>();
     componentRegistry().add<CameraFacingBillboard>();
     componentRegistry().add<Panorama>();

@@ -6,6 +6,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/store/SettingsStore.h"
@@ -86,8 +87,8 @@ void SimpleVehicle::UpdateBreakCoeffValue(float step) {
 }
 
 float SimpleVehicle::deviceTiltX() const {
-    // The device tilt comes from the input layer; without a tilt sensor the phone reads as flat.
-    return 0;
+    // The device tilt (in g, x to the right); a World without input reads as a flat phone.
+    return InputSystem::stateOf(world()).acceleration().x;
 }
 
 void SimpleVehicle::UpdateInputControls(float step, float tiltX) {
