@@ -12,7 +12,7 @@
 namespace ironlap {
 
 /// An axis-aligned box in the mesh's own frame, m.
-struct Bounds {
+struct MeshBounds {
     Vec3 min{0};
     Vec3 max{0};
     Vec3 centre() const { return (min + max) * 0.5f; }
@@ -44,7 +44,7 @@ public:
 
     const MeshData& data() const { return data_; }
     const std::string& name() const { return name_; }
-    const Bounds& bounds() const { return bounds_; }
+    const MeshBounds& bounds() const { return bounds_; }
     /// Unique for the life of the program; never reused.
     uint64_t id() const { return id_; }
     /// Raised by every setData.
@@ -56,7 +56,7 @@ private:
     void prepare();
     MeshData data_;
     std::string name_;
-    Bounds bounds_;
+    MeshBounds bounds_;
     uint64_t id_;
     uint32_t version_ = 1;
 };

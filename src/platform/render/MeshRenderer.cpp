@@ -81,13 +81,13 @@ Material& MeshRenderer::ownMaterial() {
     return *material_;
 }
 
-Bounds MeshRenderer::worldBounds() {
+MeshBounds MeshRenderer::worldBounds() {
     const MeshPtr& m = currentMesh();
     const Vec3 p = transform().position();
     if (!m) return {p, p};
     const Mat4 model = transform().localToWorld();
-    const Bounds& local = m->bounds();
-    Bounds out{Vec3(1e30f), Vec3(-1e30f)};
+    const MeshBounds& local = m->bounds();
+    MeshBounds out{Vec3(1e30f), Vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
                           (i & 4) ? local.max.z : local.min.z);

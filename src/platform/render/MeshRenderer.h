@@ -38,7 +38,7 @@ public:
     Material& ownMaterial();
 
     /// The mesh's bounds in world space (an axis-aligned box round the turned bounds), m.
-    Bounds worldBounds();
+    MeshBounds worldBounds();
 
 protected:
     void onEnable() override;

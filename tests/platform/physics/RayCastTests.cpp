@@ -82,7 +82,7 @@ TEST_F(PhysicsTest, BoundsFollowTheObjectsPose) {
     o.transform().setLocalScale({2, 1, 1});
     BoxCollider& c = o.addComponent<BoxCollider>();
     c.setSize({1, 2, 4});
-    const ColliderBounds b = c.bounds();
+    const Bounds b = c.bounds();
     EXPECT_NEAR(b.min.x, 8, 1e-4f);   // the box's z (4 m) now lies along x
     EXPECT_NEAR(b.max.x, 12, 1e-4f);
     EXPECT_NEAR(b.min.z, -1, 1e-4f);  // its scaled x (2 m) along z

@@ -106,7 +106,7 @@ void SceneRenderer::renderShadows(const SceneView& view, const Environment& env,
     std::vector<DrawItem> casters;
     casters.reserve(view.shadowCasters.size());
     for (const DrawItem& item : view.shadowCasters) {
-        const Bounds& b = item.mesh->bounds();
+        const MeshBounds& b = item.mesh->bounds();
         const Vec3 centre = Vec3(item.model * Vec4(b.centre(), 1));
         const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                       glm::length(Vec3(item.model[2]))});
