@@ -26,7 +26,10 @@ public:
     }
     /// Local Euler angles in degrees (see quatFromEuler for the order).
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);  // already unit length
+        markDirty();
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
