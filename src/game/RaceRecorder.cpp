@@ -26,10 +26,10 @@ void RaceRecorder::findCars(World& world) {
             halfWidth_.push_back(data ? data->roadWidth * 0.5f : 2.0f);
         }
         for (const Ref<SimpleVehicle>& v : track->vehicles)
-            if (v) cars_.push_back({v, v->transform().position(), 0, {}});
+            if (v) cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
     }
     if (cars_.empty())
-        for (SimpleVehicle* v : world.findComponents<SimpleVehicle>()) cars_.push_back({v, v->transform().position(), 0, {}});
+        for (SimpleVehicle* v : world.findComponents<SimpleVehicle>()) cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
     for (const Tracked& t : cars_) {
         CarResult r;
         r.nickname = t.car->nickName;
@@ -39,18 +39,33 @@ void RaceRecorder::findCars(World& world) {
 }
 
 float RaceRecorder::offRoadDistance(Vec3 p) const {
+    size_t hint = 0;
+    return offRoadDistance(p, hint);
+}
+
+float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     const size_t n = centre_.size();
     if (n < 2) return std::numeric_limits<float>::max();
+    // A car moves less than a segment a frame: look a few segments either side of the last one,
+    // and over the whole lap only when that finds the car far from the road.
     float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < n; ++i) {
+    auto measure = [&](size_t i) {
         const Vec2 a(centre_[i].x, centre_[i].z), b(centre_[(i + 1) % n].x, centre_[(i + 1) % n].z);
         const Vec2 q(p.x, p.z);
         const Vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0 ? glm::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
         const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * t;
-        best = std::min(best, glm::length(q - (a + ab * t)) - half);
-    }
+        const float d = glm::length(q - (a + ab * t)) - half;
+        if (d < best) {
+            best = d;
+            hint = i;
+        }
+    };
+    const size_t start = hint % n;
+    for (size_t k = 0; k < std::min<size_t>(n, 7); ++k) measure((start + n - 3 + k) % n);
+    if (best > 0)
+        for (size_t i = 0; i < n; ++i) measure(i);
     return best;
 }
 
@@ -70,7 +85,8 @@ void RaceRecorder::sample(World& world) {
             t.travelled += glm::length(pos - t.lastPosition);
             r.topSpeed = std::max(r.topSpeed, car->carSpeed);
             r.raceTime = now - goTime_;
-            if (offRoadDistance(pos) > 0) r.offRoad += dt;
+            t.lastOffRoad = offRoadDistance(pos, t.segmentHint);
+            if (t.lastOffRoad > 0) r.offRoad += dt;
             r.averageSpeed = r.raceTime > 0 ? static_cast<float>(t.travelled / r.raceTime * 3.6) : 0;
             r.place = car->currentPlaceOnTheTrack;
             if (car->isFinished) {
@@ -82,10 +98,10 @@ void RaceRecorder::sample(World& world) {
         t.lastPosition = pos;
         if (tracing_) {
             t.path.push_back(pos);
-            char line[160];
-            std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f\n",
+            char line[200];
+            std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f\n",
                           static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(), pos.x,
-                          pos.y, pos.z, car->carSpeed);
+                          pos.y, pos.z, car->carSpeed, racing ? t.lastOffRoad : 0.0f);
             trace_ += line;
         }
     }
@@ -98,7 +114,7 @@ bool RaceRecorder::allFinished() const {
 bool RaceRecorder::writeTrace(const std::filesystem::path& file) const {
     std::ofstream out(file);
     if (!out) return false;
-    out << "frame,time,car,x,y,z,speed_kmh\n" << trace_;
+    out << "frame,time,car,x,y,z,speed_kmh,off_road_m\n" << trace_;
     return static_cast<bool>(out);
 }
 

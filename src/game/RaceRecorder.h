@@ -37,7 +37,8 @@ public:
     bool started() const { return goTime_ >= 0; }
     const std::vector<CarResult>& results() const { return results_; }
 
-    /// Records each sample into a CSV trace (frame, time, car, x, y, z, speed_kmh).
+    /// Records each sample into a CSV trace (frame, time, car, x, y, z, speed_kmh, off_road_m: how far
+    /// the car's centre is outside the road's edge, negative inside).
     void enableTrace() { tracing_ = true; }
     bool writeTrace(const std::filesystem::path& file) const;
     /// Draws the track from above and the cars' paths, one colour per car.
@@ -46,12 +47,16 @@ public:
     /// Sideways distance of a point from the road's centreline, minus half the road width there:
     /// above 0 the point is off the road. Large when there is no track.
     float offRoadDistance(Vec3 position) const;
+    /// The same, searching first near segment `hint` (updated to the nearest segment found).
+    float offRoadDistance(Vec3 position, size_t& hint) const;
 
 private:
     struct Tracked {
         Ref<SimpleVehicle> car;
         Vec3 lastPosition{0};
         double travelled = 0;
+        size_t segmentHint = 0;
+        float lastOffRoad = 0;
         std::vector<Vec3> path;
     };
     void findCars(World& world);

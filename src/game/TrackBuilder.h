@@ -20,7 +20,7 @@ public:
     Ref<SceneObject> carsContainer;          ///< its cars are put on the grid, in order
     Ref<SceneObject> finishReceiver;         ///< object of the race flow the finish trigger reports to
     Ref<Animation> flyThrough;               ///< receives the clip "CameraFlighThrough"
-    float carRideHeight = 0.55f;             ///< m from the road to a car object's origin on the grid
+    float carRideHeight = 0.97f;             ///< m from the road to a car object's origin, wheels resting
     float flyThroughSeconds = 4.5f;          ///< length of the fly-through clip
     bool buildScenery = true;
     bool buildVisuals = true;                ///< meshes to draw (a headless tuning run may skip them)

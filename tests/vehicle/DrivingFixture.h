@@ -12,6 +12,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/physics/TestCar.h"
 #include "platform/physics/WheelCollider.h"
 #include "track/opponents/OpponentComponents.h"
@@ -38,6 +39,7 @@ protected:
         registerTrackRegistryComponents();
         registerVehicleComponents();
         registerOpponentComponents();
+        registerRenderComponents();  // the car template carries its look
         world.setFixedDeltaTime(kPhysicsStep);
         physics = &world.addSystem(std::make_unique<PhysicsWorld>());
         SceneObject& ground = world.createObject("Ground");
