@@ -66,10 +66,15 @@ void PhysicsWorld::Impl::resolveAttachments() {
         c.trigger = trigger;
         c.childIndex = -1;
     }
-    for (auto& b : bodies) b->wheelCount = 0;
+    for (auto& b : bodies) {
+        b->wheelCount = 0;
+        b->wheels.clear();
+    }
     for (auto& w : wheels) {
         w->body = findBody(w->component->object());
-        if (w->body) ++w->body->wheelCount;
+        if (!w->body) continue;
+        ++w->body->wheelCount;
+        w->body->wheels.push_back(w.get());
     }
     for (auto& b : bodies) applyBodyKind(*b);
 }
