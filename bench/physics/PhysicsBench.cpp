@@ -71,7 +71,6 @@ struct Race {
             cars.push_back(TestCar::build(*world, at, quatLookRotation(heading)));
         }
         for (int i = 0; i < 250; ++i) step();  // settle and get up to speed
-        if (getenv("DBG")) for (auto& c : cars) { RayHit h; bool g = PhysicsWorld::of(*world)->rayCast(c.root->transform().position() + Vec3(0,5,0), {0,-1,0}, 100, h); printf("car y %.2f r %.1f v %.1f hit %d %.2f\n", c.root->transform().position().y, std::hypot(c.root->transform().position().x, c.root->transform().position().z), c.speedKmh(), g, h.distance); }
     }
 
     void step() {

@@ -132,7 +132,7 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
         if (tag->collider && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             // Walk the mesh once for the box around every ray that may hit it.
             const btTransform toLocal = o->getWorldTransform().inverse();
-            Ray rays[kMostRays];
+            Ray rays[kMostRays];  // only the first `count` are used
             btVector3 meshLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
             btVector3 meshHi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
             bool any = false;

@@ -76,7 +76,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     b.component = &rb;
     b.serial = ++impl_->lastSerial;
     b.tag.body = &b;
-    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    b.compound = std::make_unique<btCompoundShape>(true, 0);  // few colliders: no tree needed
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(), btVector3(0.1f, 0.1f, 0.1f));
     info.m_linearDamping = 0;
     info.m_angularDamping = 0;

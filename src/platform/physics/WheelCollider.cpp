@@ -125,8 +125,14 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
 }
 
 void WheelCollider::groundQuery(const PhysicsWorld& physics, const RigidBody& body, RayQuery& ray) const {
-    ray.origin = transform().position();
-    ray.direction = body.transform().rotation() * -kUp;
+    // A wheel is usually a child of its car: its top then follows from the car's pose directly.
+    const Transform& car = body.transform();
+    const Quat frame = car.rotation();
+    if (object().parent() == &body.object() && car.localScale() == Vec3(1))
+        ray.origin = car.position() + frame * transform().localPosition();
+    else
+        ray.origin = transform().position();
+    ray.direction = frame * -kUp;
     ray.maxDistance = std::max(0.0f, suspensionLength) + std::max(radius, 0.0f);
     ray.layerMask = physics.layerCollisionMask(object().layer());
     ray.hitTriggers = false;

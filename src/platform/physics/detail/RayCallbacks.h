@@ -1,6 +1,7 @@
 #pragma once
 // The ray callbacks shared by PhysicsWorld's ray casts. Inside the physics layer only.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -14,7 +15,9 @@ constexpr float kLongestRay = 100000.0f;
 /// Keeps the nearest hit that a RayQuery accepts (layers read live, triggers, an ignored body).
 class NearestHit : public btCollisionWorld::RayResultCallback {
 public:
-    explicit NearestHit(const RayQuery& q) : query_(q) {}
+    // Bullet's default convex ray test reports false hits beside a compound's children; the GJK
+    // one does not.
+    explicit NearestHit(const RayQuery& q) : query_(q) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
