@@ -212,9 +212,9 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
 
 void WheelCollider::applyStep() {
     if (!grounded_ || !body_) return;
-    body_->addForceAtPosition(loadImpulse_, contact_.point, ForceMode::Impulse);
-    body_->addForceAtPosition(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
-    if (groundBody_) groundBody_->addForceAtPosition(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
+    body_->addForceAtPoint(loadImpulse_, contact_.point, ForceMode::Impulse);
+    body_->addForceAtPoint(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
+    if (groundBody_) groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
 }
 
 }  // namespace ironlap
