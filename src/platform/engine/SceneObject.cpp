@@ -55,6 +55,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else if (live_) world_.roots_.push_back(this);
+    transform_.markDirty();
     if (keepWorldPose) transform_.setPositionAndRotation(pos, rot);
     updateActiveInHierarchy();
     if (live_ && wasActive != activeInHierarchy_) world_.objectActivationChanged(*this, activeInHierarchy_);

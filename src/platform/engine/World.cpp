@@ -453,6 +453,7 @@ SceneObject& World::cloneDormant(const SceneObject& original, SceneObject* paren
         root.parent_ = parent;
         parent->children_.push_back(&root);
         root.updateActiveInHierarchy();
+        root.transform_.markDirty();
     }
     return root;
 }

@@ -42,5 +42,22 @@ TEST_F(EngineTest, WorldAndLocalFramesConvert) {
     expectNear(car.transform().forward(), -kForward);
 }
 
+TEST_F(EngineTest, CachedWorldPosesFollowEveryMoveAboveThem) {
+    SceneObject& car = world.createObject("Car");
+    SceneObject& body = world.createObject("Body", &car);
+    SceneObject& lamp = world.createObject("Lamp", &body);
+    lamp.transform().setLocalPosition({0, 1, 0});
+    expectNear(lamp.transform().position(), {0, 1, 0});  // caches every level
+    car.transform().setPosition({5, 0, 0});
+    expectNear(lamp.transform().position(), {5, 1, 0});
+    body.transform().setLocalEulerAngles({0, 0, 90});  // roll: the lamp swings to the left
+    expectNear(lamp.transform().position(), {4, 0, 0});
+    expectNear(lamp.transform().inverseTransformPoint({4, 0, 0}), {0, 0, 0});
+    SceneObject& other = world.createObject("Other");
+    other.transform().setPosition({0, 10, 0});
+    lamp.setParent(&other, false);
+    expectNear(lamp.transform().position(), {0, 11, 0});
+}
+
 }  // namespace
 }  // namespace ironlap::testing

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "track/TrackTestTracks.h"
+
+namespace ironlap {
+namespace {
+
+const char* kSquare = R"([{"x": 0, "z": 0}, {"x": 0, "z": 100}, {"x": 100, "z": 100}, {"x": 100, "z": 0}])";
+
+std::string squareTrack(const std::string& extra) {
+    return std::string(R"({"name": "Square", "width": 12, "points": )") + kSquare +
+           (extra.empty() ? "" : ", ") + extra + "}";
+}
+
+struct BrokenCase {
+    const char* what;
+    std::string text;
+    const char* error;  // the whole error text starts with this
+};
+
+TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
+    const std::vector<BrokenCase> cases = {
+        {"negative width",
+         R"({"name": "A", "points": [{"x": 0, "z": 0, "width": 12}, {"x": 0, "z": 100, "width": 12},
+             {"x": 100, "z": 100, "width": 12}, {"x": 100, "z": 0, "width": -2}]})",
+         "tracks/T.track.json: points[3].width: expected a number from 4 to 40 m, got -2"},
+        {"width missing with no track width",
+         R"({"name": "A", "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100}, {"x": 100, "z": 100},
+             {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[0].width: missing"},
+        {"no name", std::string(R"({"width": 12, "points": )") + kSquare + "}",
+         "tracks/T.track.json: name: missing"},
+        {"name not text", std::string(R"({"name": 3, "width": 12, "points": )") + kSquare + "}",
+         "tracks/T.track.json: name: expected a non-empty text, got 3"},
+        {"points not a list", R"({"name": "A", "width": 12, "points": {"x": 1}})",
+         "tracks/T.track.json: points: expected a list of at least 4 control points, got an object"},
+        {"too few points", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 50},
+             {"x": 50, "z": 0}]})",
+         "tracks/T.track.json: points: expected a list of at least 4 control points, got 3 points"},
+        {"coordinate as text",
+         R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": "abc", "z": 100},
+             {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[1].x: expected a number, got \"abc\""},
+        {"point not an object", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, 5,
+             {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[1]: expected an object, got 5"},
+        {"coincident points", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100},
+             {"x": 0.5, "z": 100}, {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[2]: lies 0.5 m from points[1]"},
+        {"misspelt point field",
+         R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 100},
+             {"x": 100, "z": 100, "wdth": 9}, {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[2].wdth: unknown field"},
+        {"misspelt top field", squareTrack(R"("waypointSpaceing": 20)"),
+         "tracks/T.track.json: waypointSpaceing: unknown field"},
+        {"bank too steep", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0, "bank": 45},
+             {"x": 0, "z": 100}, {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
+         "tracks/T.track.json: points[0].bank: expected a number from -20 to 20 degrees, got 45"},
+        {"no grip", squareTrack(R"("speedLimits": {"lateralGrip": 0})"),
+         "tracks/T.track.json: speedLimits.lateralGrip: expected a number from 0.2 to 3 g, got 0"},
+        {"soft above hard grip", squareTrack(R"("speedLimits": {"lateralGrip": 0.9, "softGrip": 1.1})"),
+         "tracks/T.track.json: speedLimits.softGrip: must not exceed lateralGrip"},
+        {"settings not an object", squareTrack(R"("verge": 4)"),
+         "tracks/T.track.json: verge: expected an object, got 4"},
+        {"bad colour", squareTrack(R"("colours": {"road": "red"})"),
+         "tracks/T.track.json: colours.road: expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"red\""},
+        {"unknown colour", squareTrack(R"("colours": {"sky": "#ffffff"})"),
+         "tracks/T.track.json: colours.sky: unknown field"},
+        {"finish point out of range", squareTrack(R"("finish": {"point": 9})"),
+         "tracks/T.track.json: finish.point: expected a whole number from 0 to 3, got 9"},
+        {"finish given twice", squareTrack(R"("finish": {"point": 1, "distance": 20})"),
+         "tracks/T.track.json: finish: give either \"point\" or \"distance\", not both"},
+        {"camera keys not whole", squareTrack(R"("camera": {"keys": 2.5})"),
+         "tracks/T.track.json: camera.keys: expected a whole number from 2 to 500, got 2.5"},
+        {"unknown scenery kind", squareTrack(R"("scenery": [{"kind": "castle", "density": 1}])"),
+         "tracks/T.track.json: scenery[0].kind: expected one of tree, pine, bush, rock, stand, got "
+         "\"castle\""},
+        {"scenery span reversed",
+         squareTrack(
+             R"("scenery": [{"kind": "tree", "density": 1}, {"kind": "rock", "density": 1, "offset": [5, 2]}])"),
+         "tracks/T.track.json: scenery[1].offset: the second number (max) is below the first (min)"},
+        {"scenery density and spots",
+         squareTrack(R"("scenery": [{"kind": "stand", "density": 1, "at": [10]}])"),
+         "tracks/T.track.json: scenery[0]: give either \"density\" or \"at\", not both"},
+        {"scenery side", squareTrack(R"("scenery": [{"kind": "bush", "density": 1, "side": "middle"}])"),
+         "tracks/T.track.json: scenery[0].side: expected left, right or both, got \"middle\""},
+        {"scenery spot not a number", squareTrack(R"("scenery": [{"kind": "stand", "at": [10, "x"]}])"),
+         "tracks/T.track.json: scenery[0].at[1]: expected a number, got \"x\""},
+        {"wrong format", squareTrack(R"("format": 2)"),
+         "tracks/T.track.json: format: expected a whole number from 1 to 1, got 2"},
+        {"not an object", "[1, 2]", "tracks/T.track.json: expected a JSON object at the top, got a list"},
+        {"misspelt literal", R"({"name": tru})",
+         "tracks/T.track.json: line 1, column 13: not valid JSON (syntax error while parsing value - invalid "
+         "literal"},
+        {"broken JSON", "{\n  \"name\": \"A\",\n  \"points\": [ {\"x\": 1,, } ]\n}",
+         "tracks/T.track.json: line 3, column 23: not valid JSON"},
+    };
+    for (const BrokenCase& c : cases) {
+        auto result = TrackFile::parse(c.text, "tracks/T.track.json");
+        ASSERT_FALSE(result.ok()) << c.what;
+        EXPECT_EQ(result.error().rfind(c.error, 0), 0u) << c.what << "\n  got: " << result.error();
+        EXPECT_EQ(result.error().find('\n'), std::string::npos) << c.what << ": one line";
+    }
+}
+
+TEST(TrackFile, DefaultsFillEverythingLeftOut) {
+    auto file = TrackFile::parse(
+        squareTrack(R"("colours": {"road": "#ff8000"}, "comment": "notes are allowed")"), "square");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const TrackFile& t = file.value();
+    EXPECT_EQ(t.name, "Square");
+    EXPECT_EQ(t.source, "square");
+    ASSERT_EQ(t.points.size(), 4u);
+    EXPECT_FLOAT_EQ(t.points[2].x, 100);
+    EXPECT_FLOAT_EQ(t.points[2].width, 12);  // the track's width stands for every point
+    EXPECT_FLOAT_EQ(t.points[2].y, 0);
+    EXPECT_EQ(t.finish.point, 0);
+    EXPECT_FLOAT_EQ(t.verge.width, TrackVergeSettings{}.width);
+    EXPECT_FLOAT_EQ(t.speedLimits.lateralGrip, 1.0f);
+    EXPECT_NEAR(t.colours.road.r, 1.0f, 1e-6);
+    EXPECT_NEAR(t.colours.road.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(t.colours.road.b, 0.0f, 1e-6);
+    EXPECT_NEAR(t.colours.road.a, 1.0f, 1e-6);
+    EXPECT_EQ(t.colours.verge, TrackColours{}.verge);
+}
+
+TEST(TrackFile, SceneryRulesReadTheirSpansAndSpots) {
+    auto file = TrackFile::parse(
+        squareTrack(
+            R"("scenery": [{"kind": "pine", "seed": 9, "density": 2.5, "side": "left", "offset": [3, 30],
+                      "scale": 1.5}, {"kind": "stand", "at": [10, 55], "offset": 4, "length": 30}])"),
+        "square");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const auto& rules = file->scenery;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].kind, TrackSceneryKind::Pine);
+    EXPECT_EQ(rules[0].seed, 9u);
+    EXPECT_EQ(rules[0].side, TrackSide::Left);
+    EXPECT_FLOAT_EQ(rules[0].offsetMin, 3);
+    EXPECT_FLOAT_EQ(rules[0].offsetMax, 30);
+    EXPECT_FLOAT_EQ(rules[0].scaleMin, 1.5f);
+    EXPECT_FLOAT_EQ(rules[0].scaleMax, 1.5f);
+    EXPECT_EQ(rules[1].kind, TrackSceneryKind::Stand);
+    EXPECT_EQ(rules[1].side, TrackSide::Both);
+    EXPECT_EQ(rules[1].at, (std::vector<float>{10, 55}));
+    EXPECT_FLOAT_EQ(rules[1].length, 30);
+}
+
+TEST(TrackFile, LoadNamesAMissingFile) {
+    auto file = TrackFile::load("/nonexistent/Nowhere.track.json", "tracks/Nowhere.track.json");
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "tracks/Nowhere.track.json: cannot open the file");
+}
+
+TEST(TrackFile, ShippedTracksParse) {
+    for (const char* name : {"tracks/Level1.track.json", "tracks/TestOval.track.json"}) {
+        auto file = TrackFile::load(test::assetPath(name), name);
+        EXPECT_TRUE(file.ok()) << file.error();
+    }
+}
+
+}  // namespace
+}  // namespace ironlap
