@@ -87,8 +87,8 @@ void Collider::setFriction(float friction) {
     shapeChanged();
 }
 
-void Collider::setBounciness(float bounciness) {
-    bounciness_ = std::clamp(bounciness, 0.0f, 1.0f);
+void Collider::setRestitution(float restitution) {
+    restitution_ = std::clamp(restitution, 0.0f, 1.0f);
     shapeChanged();
 }
 

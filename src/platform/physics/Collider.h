@@ -52,8 +52,8 @@ public:
     float friction() const { return friction_; }
     void setFriction(float friction);
     /// Restitution: 0 no bounce, 1 a full bounce (multiplied like the friction).
-    float bounciness() const { return bounciness_; }
-    void setBounciness(float bounciness);
+    float restitution() const { return restitution_; }
+    void setRestitution(float restitution);
 
     /// The rigid body this collider moves with, or null for static scenery.
     RigidBody* attachedBody() const;
@@ -70,7 +70,7 @@ public:
         t.template field<bool>("isTrigger", &C::isTrigger_)
          .template field<Vec3>("centre", &C::centre_)
          .template field<float>("friction", &C::friction_)
-         .template field<float>("bounciness", &C::bounciness_);
+         .template field<float>("restitution", &C::restitution_);
     }
 
 protected:
@@ -82,7 +82,7 @@ protected:
     bool isTrigger_ = false;
     Vec3 centre_{0};
     float friction_ = 0.5f;
-    float bounciness_ = 0;
+    float restitution_ = 0;
 
 private:
     friend class PhysicsWorld;

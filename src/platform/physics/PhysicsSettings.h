@@ -44,7 +44,7 @@ struct PhysicsSettings {
     Vec3 gravity{0, -9.81f, 0};     ///< m/s²
     LayerMatrix layers;              ///< collision layer matrix
     int solverIterations = 10;       ///< contact solver passes per step
-    int wheelSubsteps = 10;          ///< tyre integration slices per physics step
+    int wheelSubsteps = 5;           ///< tyre integration slices per physics step
 };
 
 }  // namespace ironlap

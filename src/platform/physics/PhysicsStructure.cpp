@@ -66,10 +66,15 @@ void PhysicsWorld::Impl::resolveAttachments() {
         c.trigger = trigger;
         c.childIndex = -1;
     }
-    for (auto& b : bodies) b->wheelCount = 0;
+    for (auto& b : bodies) {
+        b->wheelCount = 0;
+        b->wheels.clear();
+    }
     for (auto& w : wheels) {
         w->body = findBody(w->component->object());
-        if (w->body) ++w->body->wheelCount;
+        if (!w->body) continue;
+        ++w->body->wheelCount;
+        w->body->wheels.push_back(w.get());
     }
     for (auto& b : bodies) applyBodyKind(*b);
 }
@@ -102,7 +107,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
 
     float totalVolume = 0;
     float friction = 0;
-    float bounciness = 0;
+    float restitution = 0;
     for (ColliderRecord* c : b.solids) {
         buildShape(*c);
         totalVolume += c->built.volume;
@@ -117,7 +122,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
         c.childIndex = static_cast<int>(i);
         c.layer = c.component->object().layer();
         friction += c.component->friction();
-        bounciness += c.component->bounciness();
+        restitution += c.component->restitution();
         // Mass is shared out by volume; each shape adds its own moments and its offset's.
         const float share = totalVolume > 0 ? c.built.volume / totalVolume : 0;
         const btVector3 d = child.getOrigin();
@@ -130,12 +135,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
         friction = 0.5f;
     } else {
         friction /= static_cast<float>(b.solids.size());
-        bounciness /= static_cast<float>(b.solids.size());
+        restitution /= static_cast<float>(b.solids.size());
     }
     b.unitInertia = unitInertia.absolute() + btVector3(1e-6f, 1e-6f, 1e-6f);
     b.compound->recalculateLocalAabb();
     b.body->setFriction(friction);
-    b.body->setRestitution(bounciness);
+    b.body->setRestitution(restitution);
     b.body->setCollisionShape(b.compound.get());
 
     const Quat q = bodyTransform.rotation();
@@ -186,7 +191,7 @@ void PhysicsWorld::Impl::placeOwnObject(ColliderRecord& c) {
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setFriction(c.component->friction());
-    o.setRestitution(c.component->bounciness());
+    o.setRestitution(c.component->restitution());
     c.layer = c.component->object().layer();
     const Transform& t = c.component->transform();
     if (c.body) {
@@ -235,7 +240,7 @@ void PhysicsWorld::Impl::applyBodyKind(BodyRecord& b) {
             body.activate(true);
         }
     }
-    if (rb.useGravity()) {
+    if (rb.affectedByGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(toBt(settings.gravity));
     } else {

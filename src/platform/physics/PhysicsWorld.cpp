@@ -76,7 +76,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     b.component = &rb;
     b.serial = ++impl_->lastSerial;
     b.tag.body = &b;
-    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    b.compound = std::make_unique<btCompoundShape>(true, 0);  // few colliders: no tree needed
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(), btVector3(0.1f, 0.1f, 0.1f));
     info.m_linearDamping = 0;
     info.m_angularDamping = 0;
@@ -166,6 +166,8 @@ void PhysicsWorld::addWheel(WheelCollider& w) {
 }
 
 void PhysicsWorld::removeWheel(WheelCollider& w) {
+    for (auto& r : impl_->wheels)
+        if (r->component == &w && r->body) std::erase(r->body->wheels, r.get());
     std::erase_if(impl_->wheels, [&](const auto& r) { return r->component == &w; });
     impl_->attachmentsDirty = impl_->structureDirty = true;
 }
@@ -274,11 +276,21 @@ void PhysicsWorld::Impl::pushPoses() {
 }
 
 void PhysicsWorld::Impl::runWheels(float step, PhysicsWorld& owner) {
+    // Every wheel works from the same state; only then do they push their cars.
+    std::vector<RayQuery> queries;
+    std::vector<RayHit> hits;
+    for (auto& b : bodies) {
+        const int n = static_cast<int>(b->wheels.size());
+        if (n == 0) continue;
+        queries.resize(n);
+        hits.resize(n);
+        for (int i = 0; i < n; ++i) b->wheels[i]->component->groundQuery(owner, *b->component, queries[i]);
+        owner.rayCastNear(queries.data(), n, hits.data());
+        for (int i = 0; i < n; ++i)
+            b->wheels[i]->component->prepareStep(owner, *b->component, n, step, hits[i].collider ? &hits[i] : nullptr);
+    }
     for (auto& w : wheels)
-        if (w->body && w->body->wheelCount > 0)
-            w->component->prepareStep(owner, *w->body->component, w->body->wheelCount, step);
-        else
-            w->component->prepareStep(owner, step);
+        if (!w->body) w->component->prepareStep(owner, step);
     for (auto& w : wheels) w->component->applyStep();
 }
 

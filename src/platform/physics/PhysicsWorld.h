@@ -96,6 +96,11 @@ public:
     bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
                  uint32_t layerMask = kAllLayers, bool hitTriggers = false);
 
+    /// Casts several short rays that lie close together (one car's wheels, a driver's probes) with
+    /// one broadphase query and one walk of each triangle mesh near them per 16 rays; each ray gets
+    /// the hit rayCast would give it; a ray that hits nothing leaves hits[i].collider null.
+    void rayCastNear(const RayQuery* queries, int count, RayHit* hits);
+
     /// Registered bodies, colliders and wheels.
     int bodyCount() const;
     int colliderCount() const;

@@ -34,9 +34,9 @@ RigidBody::~RigidBody() {
 void RigidBody::describe(ComponentType<RigidBody>& t) {
     t.name("RigidBody")
         .field("mass", &RigidBody::mass_)
-        .field("drag", &RigidBody::drag_)
+        .field("linearDrag", &RigidBody::linearDrag_)
         .field("angularDrag", &RigidBody::angularDrag_)
-        .field("useGravity", &RigidBody::useGravity_)
+        .field("affectedByGravity", &RigidBody::affectedByGravity_)
         .field("isKinematic", &RigidBody::isKinematic_)
         .field("centreOfMass", &RigidBody::centreOfMass_)
         .field("maxAngularVelocity", &RigidBody::maxAngularVelocity_);
@@ -77,11 +77,11 @@ void RigidBody::setMass(float kg) {
     if (physics_) physics_->bodyKindChanged(*this);
 }
 
-void RigidBody::setDrag(float perSecond) { drag_ = std::max(0.0f, perSecond); }
+void RigidBody::setLinearDrag(float perSecond) { linearDrag_ = std::max(0.0f, perSecond); }
 void RigidBody::setAngularDrag(float perSecond) { angularDrag_ = std::max(0.0f, perSecond); }
 
-void RigidBody::setUseGravity(bool on) {
-    useGravity_ = on;
+void RigidBody::setAffectedByGravity(bool on) {
+    affectedByGravity_ = on;
     if (physics_) physics_->bodyKindChanged(*this);
     wakeUp();
 }
@@ -141,9 +141,9 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
     b.activate(true);
 }
 
-void RigidBody::addRelativeForce(Vec3 force, ForceMode mode) { addForce(transform().rotation() * force, mode); }
+void RigidBody::addLocalForce(Vec3 force, ForceMode mode) { addForce(transform().rotation() * force, mode); }
 
-void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+void RigidBody::addForceAtPoint(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     if (!record_ || isKinematic_) return;
     btRigidBody& b = *record_->body;
     const btVector3 arm = toBt(worldPoint) - b.getWorldTransform().getOrigin();
@@ -170,7 +170,7 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     b.activate(true);
 }
 
-void RigidBody::addRelativeTorque(Vec3 torque, ForceMode mode) { addTorque(transform().rotation() * torque, mode); }
+void RigidBody::addLocalTorque(Vec3 torque, ForceMode mode) { addTorque(transform().rotation() * torque, mode); }
 
 float RigidBody::inverseMass() const { return record_ ? record_->body->getInvMass() : 0.0f; }
 
@@ -184,9 +184,9 @@ Vec3 RigidBody::inertia() const {
     return fromBt(record_->unitInertia) * mass_;
 }
 
-bool RigidBody::isSleeping() const { return record_ && record_->body->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::isAsleep() const { return record_ && record_->body->getActivationState() == ISLAND_SLEEPING; }
 
-void RigidBody::sleep() {
+void RigidBody::putToSleep() {
     if (!record_ || isKinematic_ || record_->body->getActivationState() == DISABLE_DEACTIVATION) return;
     record_->body->setLinearVelocity(btVector3(0, 0, 0));
     record_->body->setAngularVelocity(btVector3(0, 0, 0));

@@ -33,14 +33,14 @@ public:
     float mass() const { return mass_; }
     void setMass(float kg);
     /// Linear drag: the velocity is divided by (1 + drag × step) every physics step (1/s).
-    float drag() const { return drag_; }
-    void setDrag(float perSecond);
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float perSecond);
     /// Angular drag, as the linear drag for the angular velocity (1/s).
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float perSecond);
     /// Whether the world's gravity pulls the body.
-    bool useGravity() const { return useGravity_; }
-    void setUseGravity(bool on);
+    bool affectedByGravity() const { return affectedByGravity_; }
+    void setAffectedByGravity(bool on);
     /// A kinematic body is moved by its transform only; forces and contacts do not move it.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
@@ -65,13 +65,13 @@ public:
     /// Adds a force at the centre of mass, in world space.
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     /// Adds a force at the centre of mass, in the body's own frame.
-    void addRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addLocalForce(Vec3 force, ForceMode mode = ForceMode::Force);
     /// Adds a world-space force at a world point (it also turns the body).
-    void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+    void addForceAtPoint(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
     /// Adds a torque in world space.
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     /// Adds a torque in the body's own frame.
-    void addRelativeTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void addLocalTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
     /// 1 / mass, 1/kg (0 for a kinematic body).
     float inverseMass() const;
@@ -80,9 +80,11 @@ public:
     /// Principal moments of inertia in the body's own frame, kg m².
     Vec3 inertia() const;
 
-    bool isSleeping() const;
-    /// Lets the body sleep now (it wakes when touched or pushed).
-    void sleep();
+    /// True while the body rests and is not simulated.
+    bool isAsleep() const;
+    /// Lets the body sleep now (it wakes when touched or pushed); a body with wheels never sleeps.
+    void putToSleep();
+    /// Makes a sleeping body move again.
     void wakeUp();
 
     static void describe(ComponentType<RigidBody>& t);
@@ -94,9 +96,9 @@ protected:
 private:
     friend class PhysicsWorld;
     float mass_ = 1;
-    float drag_ = 0;
+    float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
-    bool useGravity_ = true;
+    bool affectedByGravity_ = true;
     bool isKinematic_ = false;
     Vec3 centreOfMass_{0};
     float maxAngularVelocity_ = 50;

@@ -38,7 +38,7 @@ TestCar TestCar::build(World& world, Vec3 position, Quat rotation, SceneObject* 
 
     RigidBody& body = root.addComponent<RigidBody>();
     body.setMass(1200);
-    body.setDrag(0.12f);
+    body.setLinearDrag(0.12f);
     body.setAngularDrag(0.5f);
     body.setCentreOfMass({0, -0.1f, 0});
     car.body = &body;

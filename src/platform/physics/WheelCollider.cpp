@@ -14,10 +14,11 @@ namespace {
 
 constexpr float kRadiansToRpm = 60.0f / (2 * kPi);
 
-// The car's effective mass at `point` along `direction`, shared among its wheels.
-float effectiveMass(const RigidBody& body, Vec3 point, Vec3 direction, int wheels) {
-    const Vec3 arm = glm::cross(point - body.worldCentreOfMass(), direction);
-    const float inverse = body.inverseMass() + glm::dot(arm, body.applyInverseInertia(arm));
+// The car's effective mass at a point `offset` from its centre of mass along `direction`,
+// shared among its wheels.
+float effectiveMass(const RigidBody& body, float inverseMass, Vec3 offset, Vec3 direction, int wheels) {
+    const Vec3 arm = glm::cross(offset, direction);
+    const float inverse = inverseMass + glm::dot(arm, body.applyInverseInertia(arm));
     return inverse > 0 ? 1 / (inverse * static_cast<float>(std::max(wheels, 1))) : 1e9f;
 }
 
@@ -123,23 +124,30 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
     spinAngle_ = std::fmod(spinAngle_ + spin_ * step * kRadToDeg, 360.0f);
 }
 
-void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step) {
+void WheelCollider::groundQuery(const PhysicsWorld& physics, const RigidBody& body, RayQuery& ray) const {
+    // A wheel is usually a child of its car: its top then follows from the car's pose directly.
+    const Transform& car = body.transform();
+    const Quat frame = car.rotation();
+    if (object().parent() == &body.object() && car.localScale() == Vec3(1))
+        ray.origin = car.position() + frame * transform().localPosition();
+    else
+        ray.origin = transform().position();
+    ray.direction = frame * -kUp;
+    ray.maxDistance = std::max(0.0f, suspensionLength) + std::max(radius, 0.0f);
+    ray.layerMask = physics.layerCollisionMask(object().layer());
+    ray.hitTriggers = false;
+    ray.ignoreBody = &body;
+}
+
+void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step,
+                                const RayHit* ground) {
     body_ = &body;
     groundBody_ = nullptr;
     tyreImpulse_ = loadImpulse_ = Vec3(0);
     const Quat frame = body.transform().rotation();
     const Vec3 up = frame * kUp;
-    const Vec3 top = transform().position();
     const float length = std::max(0.0f, suspensionLength);
-
-    RayQuery ray;
-    ray.origin = top;
-    ray.direction = -up;
-    ray.maxDistance = length + std::max(radius, 0.0f);
-    ray.layerMask = physics.layerCollisionMask(object().layer());
-    ray.ignoreBody = &body;
-    RayHit hit;
-    grounded_ = physics.rayCast(ray, hit) && glm::dot(hit.normal, up) > 0;
+    grounded_ = ground && glm::dot(ground->normal, up) > 0;
 
     TyreStepInput in;
     in.step = step;
@@ -160,6 +168,7 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
         return;
     }
 
+    const RayHit& hit = *ground;
     travel_ = std::clamp(hit.distance - radius, 0.0f, length);
     const Vec3 n = hit.normal;
     const Vec3 point = hit.point;
@@ -180,8 +189,10 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
     in.load = load;
     in.forwardSpeed = glm::dot(v, forward);
     in.sidewaysSpeed = glm::dot(v, sideways);
-    in.forwardMass = effectiveMass(body, point, forward, wheelsOnBody);
-    in.sidewaysMass = effectiveMass(body, point, sideways, wheelsOnBody);
+    const Vec3 offset = point - body.worldCentreOfMass();
+    const float inverseMass = body.inverseMass();
+    in.forwardMass = effectiveMass(body, inverseMass, offset, forward, wheelsOnBody);
+    in.sidewaysMass = effectiveMass(body, inverseMass, offset, sideways, wheelsOnBody);
     const TyreStepResult out = TyreModel::step(in, spin_);
     spin_ = out.spin;
     spinAngle_ = std::fmod(spinAngle_ + spin_ * step * kRadToDeg, 360.0f);
@@ -201,9 +212,9 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
 
 void WheelCollider::applyStep() {
     if (!grounded_ || !body_) return;
-    body_->addForceAtPosition(loadImpulse_, contact_.point, ForceMode::Impulse);
-    body_->addForceAtPosition(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
-    if (groundBody_) groundBody_->addForceAtPosition(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
+    body_->addForceAtPoint(loadImpulse_, contact_.point, ForceMode::Impulse);
+    body_->addForceAtPoint(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
+    if (groundBody_) groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
 }
 
 }  // namespace ironlap

@@ -25,6 +25,8 @@ namespace ironlap {
 class Collider;
 class PhysicsWorld;
 class RigidBody;
+struct RayHit;
+struct RayQuery;
 
 /// What a grounded wheel touches.
 struct WheelContact {
@@ -99,8 +101,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    /// Casts the ray and works out this step's impulses (nothing is applied yet).
-    void prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step);
+    /// The ray this wheel casts down its suspension this step.
+    void groundQuery(const PhysicsWorld& physics, const RigidBody& body, RayQuery& ray) const;
+    /// Works out this step's impulses from the ray's hit (null: in the air); nothing is applied yet.
+    void prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step, const RayHit* hit);
     /// Without a body: the wheel only spins.
     void prepareStep(PhysicsWorld& physics, float step);
     /// Applies the impulses worked out by prepareStep.

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include "platform/physics/ConvexCollider.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace ironlap::testing {
@@ -31,7 +32,7 @@ TEST_P(ForceModes, ChangeVelocityByTheRightAmountInOneStep) {
     // A 2 kg ball of radius 0.5 m: inertia 0.4 × 2 × 0.25 = 0.2 kg m². Input 10 along x.
     const ForceCase& c = GetParam();
     RigidBody& b = ball("Ball", {0, 10, 0}, 0.5f, 2);
-    b.setUseGravity(false);
+    b.setAffectedByGravity(false);
     b.setAngularDrag(0);
     steps(1);
     if (c.torque) b.addTorque({10, 0, 0}, c.mode);
@@ -56,23 +57,23 @@ INSTANTIATE_TEST_SUITE_P(, ForceModes,
 
 TEST_F(PhysicsTest, RelativeAndOffCentreForcesActInTheRightFrame) {
     RigidBody& b = ball("Ball", {0, 10, 0}, 0.5f, 2);
-    b.setUseGravity(false);
+    b.setAffectedByGravity(false);
     b.setAngularDrag(0);
     b.transform().setRotation(quatAngleAxis(90, kUp));  // the ball's forward now points along world x
     steps(1);
-    b.addRelativeForce({0, 0, 4}, ForceMode::VelocityChange);
+    b.addLocalForce({0, 0, 4}, ForceMode::VelocityChange);
     EXPECT_NEAR(b.velocity().x, 4, 1e-5f);
     EXPECT_NEAR(b.velocity().z, 0, 1e-5f);
     // An impulse at the ball's top, along x: Δv = J/m, Δω = (r × J)/I with r = (0, 0.5, 0).
-    b.addForceAtPosition({1, 0, 0}, b.worldCentreOfMass() + Vec3(0, 0.5f, 0), ForceMode::Impulse);
+    b.addForceAtPoint({1, 0, 0}, b.worldCentreOfMass() + Vec3(0, 0.5f, 0), ForceMode::Impulse);
     EXPECT_NEAR(b.velocity().x, 4.5f, 1e-5f);
     EXPECT_NEAR(b.angularVelocity().z, -0.5f / 0.2f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, DragDividesTheVelocityEveryStep) {
     RigidBody& b = ball("Ball", {0, 10, 0});
-    b.setUseGravity(false);
-    b.setDrag(5);
+    b.setAffectedByGravity(false);
+    b.setLinearDrag(5);
     b.setVelocity({10, 0, 0});
     steps(1);
     EXPECT_NEAR(b.velocity().x, 10 / (1 + 5 * kStep), 1e-4f);
@@ -101,7 +102,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesOthers) {
 
 TEST_F(PhysicsTest, MaximumAngularVelocityCapsTheSpin) {
     RigidBody& b = box("Box", {0, 10, 0});
-    b.setUseGravity(false);
+    b.setAffectedByGravity(false);
     b.setMaxAngularVelocity(0.3f);
     b.addTorque({0, 100, 0}, ForceMode::VelocityChange);
     steps(1);
@@ -119,7 +120,7 @@ TEST_F(PhysicsTest, MaximumAngularVelocityCapsTheSpin) {
 
 TEST_F(PhysicsTest, MovingADynamicBodyTeleportsItWithItsColliders) {
     RigidBody& b = box("Box", {0, 10, 0});
-    b.setUseGravity(false);
+    b.setAffectedByGravity(false);
     b.setVelocity({1, 0, 0});
     steps(1);
     b.transform().setPosition({50, 20, 0});
@@ -140,15 +141,15 @@ TEST_F(PhysicsTest, CentreOfMassMovesTheBalanceNotTheObject) {
     EXPECT_NEAR(b.transform().position().x, 0, 1e-3f);
     EXPECT_NEAR(b.worldCentreOfMass().x, 1.5f, 1e-3f);
     // A push at the centre of mass does not turn the body.
-    b.setUseGravity(false);
-    b.addForceAtPosition({0, 50, 0}, b.worldCentreOfMass(), ForceMode::Impulse);
+    b.setAffectedByGravity(false);
+    b.addForceAtPoint({0, 50, 0}, b.worldCentreOfMass(), ForceMode::Impulse);
     EXPECT_NEAR(glm::length(b.angularVelocity()), 0, 1e-3f);  // at the object's origin it would be about 5 rad/s
     EXPECT_NEAR(b.velocity().y, 5, 1e-3f);
 }
 
 TEST_F(PhysicsTest, MassChangesAtRunTime) {
     RigidBody& b = ball("Ball", {0, 10, 0}, 0.5f, 1000);
-    b.setUseGravity(false);
+    b.setAffectedByGravity(false);
     b.addForce({100, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(b.velocity().x, 0.1f, 1e-5f);
     b.setMass(100);
@@ -165,10 +166,10 @@ TEST_F(PhysicsTest, RestingBodiesSleepButADrivenCarNeverDoes) {
     RigidBody& crate = box("Crate", {0, 0.5f, 0});
     TestCar car = TestCar::build(world, {10, TestCar::kRideHeight, 0});
     steps(300);
-    EXPECT_TRUE(crate.isSleeping());
-    EXPECT_FALSE(car.body->isSleeping());
+    EXPECT_TRUE(crate.isAsleep());
+    EXPECT_FALSE(car.body->isAsleep());
     crate.addForce({0, 0, 5}, ForceMode::VelocityChange);
-    EXPECT_FALSE(crate.isSleeping());
+    EXPECT_FALSE(crate.isAsleep());
     steps(1);
     EXPECT_GT(crate.transform().position().z, 0.05f);
     // Torque on a car that stood still for six seconds moves it at once.
@@ -191,6 +192,20 @@ TEST_F(PhysicsTest, DisabledBodyLeavesItsCollidersAsStaticScenery) {
     b.setEnabled(true);
     steps(150);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);  // a body again: it falls to the floor
+}
+
+TEST_F(PhysicsTest, BrokenShapesLogOneErrorNamingTheObject) {
+    DiagnosticCapture capture;
+    SceneObject& track = world.createObject("Track");
+    SceneObject& road = world.createObject("Road", &track);
+    road.addComponent<MeshCollider>().setMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});  // no vertex 7
+    SceneObject& rock = world.createObject("Rock");
+    rock.addComponent<ConvexCollider>().setPoints({{0, 0, 0}, {1, 0, 0}});  // too few points
+    steps(2);
+    EXPECT_EQ(capture.count(Severity::Error, "Track/Road: MeshCollider"), 1);
+    EXPECT_EQ(capture.count(Severity::Error, "Rock: ConvexCollider"), 1);
+    RayHit hit;
+    EXPECT_FALSE(physics->rayCast({0.2f, 1, 0.2f}, {0, -1, 0}, 5, hit));  // the stand-in is a 1 cm ball
 }
 
 TEST_F(PhysicsTest, WithoutAPhysicsWorldComponentsWarnOnceAndDoNothing) {

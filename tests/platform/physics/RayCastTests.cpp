@@ -75,6 +75,54 @@ TEST_F(PhysicsTest, RayHitsMeshTrianglesFromEitherSide) {
     EXPECT_NEAR(hit.normal.y, -1, 1e-4f);
 }
 
+TEST_F(PhysicsTest, RaysCastTogetherHitWhatEachRayHitsAlone) {
+    meshGround(60, 12, 1.5f);  // rolling: slopes and triangle edges under the rays
+    TestCar car = TestCar::build(world, {0, 2, 0});
+    TestCar::build(world, {2.5f, 2, 1});  // a second car beside it
+    SceneObject& crate = world.createObject("Crate");
+    crate.transform().setPosition({-2, 1, 2});
+    crate.setLayer(4);
+    crate.addComponent<BoxCollider>().setSize({1, 2, 1});
+    SceneObject& zone = world.createObject("Zone");
+    zone.transform().setPosition({0, 1, -2});
+    BoxCollider& volume = zone.addComponent<BoxCollider>();
+    volume.setSize({3, 3, 1});
+    volume.setTrigger(true);
+    steps(1);
+
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hitCount = 0;
+    for (int round = 0; round < 200; ++round) {
+        RayQuery q[8];
+        for (RayQuery& r : q) {
+            r.origin = {next() * 8 - 4, next() * 3, next() * 8 - 4};
+            r.direction = {next() - 0.5f, -next(), next() - 0.5f};
+            r.maxDistance = 0.5f + next() * 3;
+            r.layerMask = next() < 0.2f ? ~layerBit(4) : kAllLayers;
+            r.hitTriggers = next() < 0.3f;
+            r.ignoreBody = next() < 0.5f ? car.body : nullptr;
+        }
+        RayHit together[8];
+        physics->rayCastNear(q, 8, together);
+        for (int i = 0; i < 8; ++i) {
+            RayHit alone;
+            const bool hit = physics->rayCast(q[i], alone);
+            ASSERT_EQ(hit, together[i].collider != nullptr) << "round " << round << " ray " << i;
+            if (!hit) continue;
+            ++hitCount;
+            EXPECT_EQ(alone.collider, together[i].collider);
+            EXPECT_EQ(alone.object, together[i].object);
+            EXPECT_NEAR(alone.distance, together[i].distance, 1e-3f);
+            EXPECT_NEAR(glm::dot(alone.normal, together[i].normal), 1, 1e-3f);
+        }
+    }
+    EXPECT_GT(hitCount, 400);  // most rays hit something
+}
+
 TEST_F(PhysicsTest, BoundsFollowTheObjectsPose) {
     SceneObject& o = world.createObject("Box");
     o.transform().setPosition({10, 0, 0});

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace ironlap::testing {
@@ -162,6 +163,39 @@ TEST(TestCarBrakes, ZeroOrNegativeBrakeTorqueBrakesNothing) {
     EXPECT_GT(rolling, 30);
     EXPECT_EQ(speedAfterRolling(-3000), rolling);
     EXPECT_LT(speedAfterRolling(3000), rolling - 10);
+}
+
+// The car built in code, or the template file's copy: its pose after 3 s at full torque.
+std::vector<float> driveTestCar(bool fromTemplate) {
+    registerPhysicsComponents();
+    World world{WorldSettings{IRONLAP_SOURCE_DIR "/assets"}};
+    world.setFixedDeltaTime(kStep);
+    world.addSystem(std::make_unique<PhysicsWorld>());
+    SceneObject& ground = world.createObject("Ground");
+    ground.addComponent<BoxCollider>().setSize({20, 1, 400});
+    ground.transform().setPosition({0, -0.5f, 0});
+    const Vec3 start{0, TestCar::kRideHeight, -150};
+    SceneObject* root = nullptr;
+    if (fromTemplate) {
+        SceneObject* prototype = world.loadTemplate("templates/TestCar.json");
+        if (!prototype) return {};
+        root = &world.instantiate(*prototype, start, Quat(1, 0, 0, 0));
+    } else {
+        root = TestCar::build(world, start).root;
+    }
+    for (WheelCollider* w : root->getComponentsInChildren<WheelCollider>()) w->motorTorque = 2000;
+    for (int i = 0; i < 150; ++i) world.runFrame(kStep);
+    const Vec3 p = root->transform().position();
+    const Vec3 v = root->getComponent<RigidBody>()->velocity();
+    return {p.x, p.y, p.z, v.x, v.y, v.z};
+}
+
+TEST(TestCarTemplate, DrivesLikeTheCarBuiltInCode) {
+    const std::vector<float> code = driveTestCar(false);
+    const std::vector<float> file = driveTestCar(true);
+    ASSERT_EQ(file.size(), 6u);
+    for (size_t i = 0; i < code.size(); ++i) EXPECT_EQ(file[i], code[i]) << i;
+    EXPECT_GT(code[2], -140);  // it did drive
 }
 
 TEST(TestCarRace, TwoIdenticalRunsGiveBitIdenticalPoses) {

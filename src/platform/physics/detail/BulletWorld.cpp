@@ -82,7 +82,7 @@ protected:
             const RigidBody& rb = *tag->body->component;
             btVector3 v = body->getLinearVelocity();
             btVector3 w = body->getAngularVelocity();
-            if (rb.drag() > 0) v /= 1 + rb.drag() * step;
+            if (rb.linearDrag() > 0) v /= 1 + rb.linearDrag() * step;
             if (rb.angularDrag() > 0) w /= 1 + rb.angularDrag() * step;
             const float maxSpin = std::max(0.0f, rb.maxAngularVelocity());
             const float spin = w.length();

@@ -24,6 +24,7 @@ namespace ironlap::detail {
 
 struct BodyRecord;
 struct ColliderRecord;
+struct WheelRecord;
 
 /// Warns, once per World, that a physics component was enabled in a World without PhysicsWorld.
 void warnNoPhysicsWorld(const Component& component);
@@ -80,6 +81,7 @@ struct BodyRecord {
     Quat localRotation{1, 0, 0, 0};
     Vec3 velocityBeforeStep{0};
     int wheelCount = 0;
+    std::vector<WheelRecord*> wheels;  ///< by serial
 };
 
 struct WheelRecord {

@@ -40,6 +40,10 @@ struct PhysicsWorld::Impl {
     // One step.
     void pushPoses();
     void runWheels(float step, PhysicsWorld& owner);
+    /// Casts several short rays that lie close together (one car's wheels) with one broadphase
+    /// query and one walk of each triangle mesh near them (PhysicsWorld::rayCastNear).
+    void castRays(const RayQuery* queries, int count, RayHit* hits);
+    static constexpr int kRaysAtOnce = 16;  ///< most rays castRays takes
     void writeBackPoses();
     void deliverEvents();
 };

@@ -1,0 +1,190 @@
+// PhysicsWorld: short rays that lie close together (one car's wheels), cast together.
+//
+// The broadphase is asked once for everything near the rays; each triangle mesh among that is
+// walked once for the triangles near the rays, which are then tested against every ray (two-sided,
+// as Bullet's own mesh ray test); other shapes get Bullet's ray test per ray. Each ray keeps its
+// nearest accepted hit, exactly as PhysicsWorld::rayCast would find it.
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/BulletConvert.h"
+#include "platform/physics/detail/PhysicsWorldImpl.h"
+#include "platform/physics/detail/RayCallbacks.h"
+
+namespace ironlap {
+
+using detail::ColliderRecord;
+using detail::ObjectTag;
+
+namespace {
+
+constexpr int kMostRays = 16;  // as PhysicsWorld::Impl::kRaysAtOnce
+
+struct Near : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+uint64_t serialOf(const btCollisionObject* o) {
+    const ObjectTag* t = detail::tagOf(o);
+    if (!t) return 0;
+    return t->body ? t->body->serial : t->collider->serial;
+}
+
+struct Ray {
+    bool open = false;         // this mesh may be hit by this ray
+    btVector3 from{0, 0, 0};   // mesh-local
+    btVector3 dir{0, 0, 0};    // mesh-local, unit
+    btVector3 lo{0, 0, 0};     // the ray's box, mesh-local
+    btVector3 hi{0, 0, 0};
+    float best = 0;            // nearest distance so far, m
+    btVector3 normal{0, 0, 0}; // mesh-local
+    bool hit = false;
+};
+
+// Möller–Trumbore against every open ray.
+struct TriangleRays : btTriangleCallback {
+    Ray* rays = nullptr;
+    int count = 0;
+    void processTriangle(btVector3* tri, int, int) override {
+        btVector3 lo = tri[0];
+        btVector3 hi = tri[0];
+        lo.setMin(tri[1]);
+        lo.setMin(tri[2]);
+        hi.setMax(tri[1]);
+        hi.setMax(tri[2]);
+        const btVector3 e1 = tri[1] - tri[0];
+        const btVector3 e2 = tri[2] - tri[0];
+        for (int i = 0; i < count; ++i) {
+            Ray& r = rays[i];
+            // Most triangles near a car lie under one wheel at most: a box test sorts out the rest.
+            if (!r.open || r.lo.x() > hi.x() || r.hi.x() < lo.x() || r.lo.z() > hi.z() || r.hi.z() < lo.z() ||
+                r.lo.y() > hi.y() || r.hi.y() < lo.y())
+                continue;
+            const btVector3 p = r.dir.cross(e2);
+            const float det = e1.dot(p);
+            if (det > -1e-12f && det < 1e-12f) continue;
+            const float inv = 1 / det;
+            const btVector3 s = r.from - tri[0];
+            const float u = s.dot(p) * inv;
+            if (u < 0 || u > 1) continue;
+            const btVector3 q = s.cross(e1);
+            const float v = r.dir.dot(q) * inv;
+            if (v < 0 || u + v > 1) continue;
+            const float t = e2.dot(q) * inv;
+            if (t < 0 || t >= r.best) continue;
+            btVector3 n = e1.cross(e2);
+            if (n.dot(r.dir) > 0) n = -n;
+            r.best = t;
+            r.normal = n;
+            r.hit = true;
+        }
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hits) {
+    applyStructure();
+    count = std::min(count, kMostRays);
+    Vec3 dirs[kMostRays];
+    float lengths[kMostRays];
+    float best[kMostRays];
+    ColliderRecord* winners[kMostRays] = {};
+    Vec3 normals[kMostRays];
+    Vec3 lo(std::numeric_limits<float>::max());
+    Vec3 hi(-std::numeric_limits<float>::max());
+    int live = 0;
+    for (int i = 0; i < count; ++i) {
+        hits[i] = RayHit{};
+        const float len = glm::length(queries[i].direction);
+        lengths[i] = std::min(queries[i].maxDistance, detail::kLongestRay);
+        if (!(len > 1e-9f) || !(lengths[i] > 0) || queries[i].layerMask == 0) {
+            lengths[i] = 0;
+            continue;
+        }
+        dirs[i] = queries[i].direction / len;
+        best[i] = lengths[i];
+        lo = glm::min(lo, glm::min(queries[i].origin, queries[i].origin + dirs[i] * lengths[i]));
+        hi = glm::max(hi, glm::max(queries[i].origin, queries[i].origin + dirs[i] * lengths[i]));
+        ++live;
+    }
+    if (live == 0) return;
+
+    Near nearby;
+    bullet.world().getBroadphase()->aabbTest(detail::toBt(lo), detail::toBt(hi), nearby);
+    std::sort(nearby.objects.begin(), nearby.objects.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) { return serialOf(a) < serialOf(b); });
+
+    for (const btCollisionObject* o : nearby.objects) {
+        const ObjectTag* tag = detail::tagOf(o);
+        if (!tag) continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (tag->collider && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            // Walk the mesh once for the box around every ray that may hit it.
+            const btTransform toLocal = o->getWorldTransform().inverse();
+            Ray rays[kMostRays];  // only the first `count` are used
+            btVector3 meshLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 meshHi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+            bool any = false;
+            for (int i = 0; i < count; ++i) {
+                if (lengths[i] <= 0 || !detail::NearestHit(queries[i]).accepts(*tag->collider)) continue;
+                Ray& r = rays[i];
+                r.open = true;
+                r.from = toLocal * detail::toBt(queries[i].origin);
+                r.dir = toLocal.getBasis() * detail::toBt(dirs[i]);
+                r.best = best[i];
+                const btVector3 to = r.from + r.dir * r.best;
+                r.lo = r.from;
+                r.lo.setMin(to);
+                r.hi = r.from;
+                r.hi.setMax(to);
+                meshLo.setMin(r.lo);
+                meshHi.setMax(r.hi);
+                any = true;
+            }
+            if (!any) continue;
+            TriangleRays walk;
+            walk.rays = rays;
+            walk.count = count;
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&walk, meshLo, meshHi);
+            for (int i = 0; i < count; ++i) {
+                if (!rays[i].hit) continue;
+                best[i] = rays[i].best;
+                winners[i] = tag->collider;
+                normals[i] = detail::fromBt(o->getWorldTransform().getBasis() * rays[i].normal);
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (lengths[i] <= 0) continue;
+            detail::NearestHit callback(queries[i]);
+            if (!callback.acceptsObject(*o)) continue;
+            callback.m_closestHitFraction = best[i] / lengths[i];
+            const btVector3 from = detail::toBt(queries[i].origin);
+            const btVector3 to = detail::toBt(queries[i].origin + dirs[i] * lengths[i]);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to),
+                                            const_cast<btCollisionObject*>(o), shape, o->getWorldTransform(), callback);
+            if (!callback.hit) continue;
+            best[i] = callback.m_closestHitFraction * lengths[i];
+            winners[i] = callback.hit;
+            normals[i] = detail::fromBt(callback.normal);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!winners[i]) continue;
+        detail::fillRayHit(hits[i], queries[i], dirs[i], *winners[i], best[i], normals[i]);
+    }
+}
+
+}  // namespace ironlap
