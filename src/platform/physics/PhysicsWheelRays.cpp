@@ -27,7 +27,8 @@ namespace {
 constexpr int kMostRays = 16;  // as PhysicsWorld::Impl::kRaysAtOnce
 
 struct Near : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> objects;
+    explicit Near(std::vector<const btCollisionObject*>& into) : objects(into) { objects.clear(); }
+    std::vector<const btCollisionObject*>& objects;
     bool process(const btBroadphaseProxy* proxy) override {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -120,7 +121,7 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
     }
     if (live == 0) return;
 
-    Near nearby;
+    Near nearby(nearObjects);
     bullet.world().getBroadphase()->aabbTest(detail::toBt(lo), detail::toBt(hi), nearby);
     std::sort(nearby.objects.begin(), nearby.objects.end(),
               [](const btCollisionObject* a, const btCollisionObject* b) { return serialOf(a) < serialOf(b); });

@@ -277,8 +277,8 @@ void PhysicsWorld::Impl::pushPoses() {
 
 void PhysicsWorld::Impl::runWheels(float step, PhysicsWorld& owner) {
     // Every wheel works from the same state; only then do they push their cars.
-    std::vector<RayQuery> queries;
-    std::vector<RayHit> hits;
+    std::vector<RayQuery>& queries = wheelQueries;
+    std::vector<RayHit>& hits = wheelHits;
     for (auto& b : bodies) {
         const int n = static_cast<int>(b->wheels.size());
         if (n == 0) continue;

@@ -25,6 +25,10 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;       ///< something to rebuild before the next step or query
     bool layerMatrixDirty = false;
     detail::ContactTracker contacts;
+    // Scratch space reused every step.
+    std::vector<RayQuery> wheelQueries;
+    std::vector<RayHit> wheelHits;
+    std::vector<const btCollisionObject*> nearObjects;
 
     // Structure: which collider and wheel belongs to which body, compounds, own objects.
     void applyStructure();
