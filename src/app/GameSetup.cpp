@@ -24,6 +24,7 @@
 #include "shell/LoadingScene.h"
 #include "track/opponents/OpponentComponents.h"
 #include "track/registry/RegistryComponents.h"
+#include "ui/GameUiComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 #ifndef IRONLAP_SOURCE_DIR
@@ -46,6 +47,7 @@ void registerAllComponents() {
     registerOpponentComponents();
     registerRaceComponents();
     registerCameraComponents();
+    registerGameUiComponents();
     registerGameComponents();
 }
 

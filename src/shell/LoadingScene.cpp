@@ -1,6 +1,7 @@
 #include "shell/LoadingScene.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "shell/TakeScreenshot.h"
 
 namespace ironlap {
 
@@ -8,6 +9,9 @@ void LoadingScene::start() { invokeLater("StartLevel", 0.1f); }
 
 void LoadingScene::StartLevel() { world().loadScene(firstScene); }
 
-void registerShellComponents() { componentRegistry().add<LoadingScene>(); }
+void registerShellComponents() {
+    componentRegistry().add<LoadingScene>();
+    componentRegistry().add<TakeScreenshot>();
+}
 
 }  // namespace ironlap

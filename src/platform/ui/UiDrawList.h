@@ -30,6 +30,8 @@ struct UiDrawItem {
     std::string sprite;         ///< Sprite items: the image's asset name
     int depth = 0;              ///< the element's depth (items are already sorted by it)
     uint64_t objectId = 0;      ///< instance id of the element's scene object
+    float rotation = 0;         ///< Rect and Sprite items: degrees, counter-clockwise on the screen
+    Vec2 pivot{0};              ///< the point the rotation turns `rect` about, screen px
 };
 
 /// Every visible element's items, sorted by depth; equal depths keep the scene's tree order.

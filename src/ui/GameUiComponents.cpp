@@ -1,0 +1,24 @@
+#include "ui/GameUiComponents.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/World.h"
+#include "platform/ui/UiPointer.h"
+#include "ui/MeterArrow.h"
+#include "ui/SteerButtons.h"
+
+namespace ironlap {
+
+void registerGameUiComponents() {
+    ComponentRegistry& r = componentRegistry();
+    r.add<MeterArrow>();
+    r.add<SteerButtons>();
+}
+
+bool isPointerOverGameUi(const World& world, Vec2 referencePoint) {
+    if (isPointerOverUi(world, referencePoint)) return true;
+    for (const SteerButtons* b : world.findComponents<SteerButtons>())
+        if (b->covers(referencePoint)) return true;
+    return false;
+}
+
+}  // namespace ironlap

@@ -1,0 +1,17 @@
+#pragma once
+// Registration of the game's HUD components, and the pointer test that counts them.
+
+#include "platform/engine/Math.h"
+
+namespace ironlap {
+
+class World;
+
+/// Adds MeterArrow and SteerButtons to the component registry. Safe to call more than once.
+void registerGameUiComponents();
+
+/// True when a point of the reference screen (px, origin top-left, y down) is over the UI: a
+/// control of the UI kit, a panel with an area, or a shown steer button.
+bool isPointerOverGameUi(const World& world, Vec2 referencePoint);
+
+}  // namespace ironlap
