@@ -47,6 +47,9 @@ void MeterArrow::created() {
 }
 
 void MeterArrow::start() {
+    // The car speaks only when its speed changes, and a car standing on the grid never does:
+    // the needle waits at zero.
+    SetSpeed(0);
     if (object().name() != "ArrowOffset")
         logWarning("MeterArrow on '" + object().path() +
                    "': the player's car looks for its speedometer on the object named \"ArrowOffset\", "
