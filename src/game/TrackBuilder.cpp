@@ -76,7 +76,10 @@ MeshData toMeshData(const TrackMesh& m) {
     d.normals.assign(m.normals.begin(), m.normals.end());
     d.uvs.assign(m.uvs.begin(), m.uvs.end());
     d.colours.assign(m.colours.begin(), m.colours.end());
+    // The track winds its triangles the other way round from the renderer (its front normal is
+    // cross(b − a, c − a), the renderer's cross(c − a, b − a)): swap two corners of each.
     d.indices = m.indices;
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) std::swap(d.indices[i + 1], d.indices[i + 2]);
     return d;
 }
 }  // namespace

@@ -1,0 +1,121 @@
+// ironlap: the game in a window, in real time with the fixed physics step.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/os/OsServices.h"
+#include "platform/os/ScreenCapture.h"
+#include "platform/render/gl/WindowedLoop.h"
+#include "platform/render/gl/Window.h"
+
+namespace {
+
+constexpr int kNoDisplay = 3;
+
+struct Options {
+    std::string scene = "Startup";
+    uint64_t seed = 0;  // 0: from the clock
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string screenshot;
+    double at = 8;
+    long frames = 0;
+};
+
+void printHelp() {
+    std::puts(
+        "Usage: ironlap [options]\n"
+        "Plays Ironlap in a window. Steer with the left/right arrow keys or A/D (the phone's steer\n"
+        "buttons), Q/E or a gamepad stick (the phone's tilt), or touch the on-screen buttons.\n"
+        "F11 or Alt+Enter toggles fullscreen, L takes a screenshot, Escape quits.\n"
+        "\n"
+        "  --scene NAME        scene to open (default: Startup, which opens the first level)\n"
+        "  --seed N            seed of the game's random generator (default: from the clock)\n"
+        "  --size WxH          window size in pixels (default 1280x720)\n"
+        "  --fullscreen        start fullscreen\n"
+        "  --no-vsync          do not wait for the display's refresh\n"
+        "  --screenshot FILE   write the frame drawn at --at seconds of game time to FILE (PNG), then quit\n"
+        "  --at SECONDS        game time of the screenshot (default 8)\n"
+        "  --frames N          quit after N frames\n"
+        "  --help              this text\n"
+        "\n"
+        "Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ironlap: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            std::exit(0);
+        } else if (a == "--scene") o.scene = value("a scene name");
+        else if (a == "--seed") o.seed = std::strtoull(value("a number"), nullptr, 10);
+        else if (a == "--size") {
+            if (std::sscanf(value("WIDTHxHEIGHT"), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                std::fprintf(stderr, "ironlap: --size wants WIDTHxHEIGHT, at least 64x64\n");
+                return false;
+            }
+        } else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--screenshot") o.screenshot = value("a file name");
+        else if (a == "--at") o.at = std::strtod(value("a number of seconds"), nullptr);
+        else if (a == "--frames") o.frames = std::strtol(value("a number"), nullptr, 10);
+        else {
+            std::fprintf(stderr, "ironlap: unknown option '%s' (see --help)\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ironlap;
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+
+    WindowSettings ws;
+    ws.width = opt.width;
+    ws.height = opt.height;
+    ws.fullscreen = opt.fullscreen;
+    ws.vsync = opt.vsync && opt.screenshot.empty();
+    auto window = Window::open(ws);
+    if (!window) {
+        std::fprintf(stderr, "ironlap: no display to open a window on\n");
+        return kNoDisplay;
+    }
+    logInfo("ironlap: " + window->describeContext());
+    const uint64_t seed = opt.seed ? opt.seed : static_cast<uint64_t>(std::time(nullptr));
+    auto world = makeWindowedWorld(*window, seed);
+    if (!world->loadSceneNow(opt.scene)) return 1;
+
+    int status = 0;
+    if (!opt.screenshot.empty()) {
+        // Tests and the README's picture: a fixed frame time makes the picture repeatable.
+        ScreenCapture::captureAtGameTime(*world, opt.at, opt.screenshot, [&](const std::filesystem::path&, bool ok) {
+            if (!ok) status = 1;
+            window->requestClose();
+        });
+    }
+    WindowedLoopSettings loop;
+    loop.maxFrames = static_cast<uint64_t>(opt.frames);
+    OsServices& os = OsServices::of(*world);
+    loop.targetFrameRate = [&os] { return os.targetFrameRate(); };
+    if (!opt.screenshot.empty()) loop.fixedFrameTime = 1.0f / 60.0f;
+    runWindowedLoop(*world, *window, loop);
+    world.reset();
+    return status;
+}
