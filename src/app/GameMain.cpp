@@ -1,4 +1,5 @@
 // ironlap: the game in a window, in real time with the fixed physics step.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -41,7 +42,7 @@ void printHelp() {
         "  --no-vsync          do not wait for the display's refresh\n"
         "  --screenshot FILE   write the frame drawn at --at seconds of game time to FILE (PNG), then quit\n"
         "  --at SECONDS        game time of the screenshot (default 8)\n"
-        "  --frames N          quit after N frames\n"
+        "  --frames N          quit after N frames and print the frames per second\n"
         "  --help              this text\n"
         "\n"
         "Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
@@ -115,7 +116,12 @@ int main(int argc, char** argv) {
     OsServices& os = OsServices::of(*world);
     loop.targetFrameRate = [&os] { return os.targetFrameRate(); };
     if (!opt.screenshot.empty()) loop.fixedFrameTime = 1.0f / 60.0f;
-    runWindowedLoop(*world, *window, loop);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const uint64_t frames = runWindowedLoop(*world, *window, loop);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (opt.frames > 0 && wall > 0)  // the benchmark's figure
+        std::printf("%llu frames in %.2f s: %.1f frames per second\n", static_cast<unsigned long long>(frames), wall,
+                    static_cast<double>(frames) / wall);
     world.reset();
     return status;
 }
