@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/os/OsServices.h"
@@ -49,34 +50,23 @@ void printHelp() {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "ironlap: %s needs %s\n", a.c_str(), what);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
+    ironlap::CommandLine args("ironlap", argc, argv);
+    while (args.next()) {
+        if (args.is("--help") || args.is("-h")) {
             printHelp();
             std::exit(0);
-        } else if (a == "--scene") o.scene = value("a scene name");
-        else if (a == "--seed") o.seed = std::strtoull(value("a number"), nullptr, 10);
-        else if (a == "--size") {
-            if (std::sscanf(value("WIDTHxHEIGHT"), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
-                std::fprintf(stderr, "ironlap: --size wants WIDTHxHEIGHT, at least 64x64\n");
-                return false;
-            }
-        } else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--no-vsync") o.vsync = false;
-        else if (a == "--screenshot") o.screenshot = value("a file name");
-        else if (a == "--at") o.at = std::strtod(value("a number of seconds"), nullptr);
-        else if (a == "--frames") o.frames = std::strtol(value("a number"), nullptr, 10);
-        else {
-            std::fprintf(stderr, "ironlap: unknown option '%s' (see --help)\n", a.c_str());
-            return false;
-        }
+        } else if (args.is("--scene")) o.scene = args.text("a scene name");
+        else if (args.is("--seed")) o.seed = args.number<uint64_t>("a whole number");
+        else if (args.is("--size")) {
+            const std::string size = args.text("WIDTHxHEIGHT");
+            if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
+                args.fail("wants WIDTHxHEIGHT, at least 64x64");
+        } else if (args.is("--fullscreen")) o.fullscreen = true;
+        else if (args.is("--no-vsync")) o.vsync = false;
+        else if (args.is("--screenshot")) o.screenshot = args.text("a file name");
+        else if (args.is("--at")) o.at = args.number<double>("a number of seconds");
+        else if (args.is("--frames")) o.frames = args.number<long>("a whole number");
+        else args.unknown();
     }
     return true;
 }
