@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/RaceJson.h"
 #include "game/PlayerAutopilot.h"
@@ -54,33 +55,23 @@ void printHelp() {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "ironlap-sim: %s needs %s\n", a.c_str(), what);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
+    ironlap::CommandLine args("ironlap-sim", argc, argv);
+    while (args.next()) {
+        if (args.is("--help") || args.is("-h")) {
             printHelp();
             std::exit(0);
-        } else if (a == "--scene") o.scene = value("a scene name");
-        else if (a == "--seed") o.seed = std::strtoull(value("a number"), nullptr, 10);
-        else if (a == "--frames") o.frames = std::strtol(value("a number"), nullptr, 10);
-        else if (a == "--seconds") o.seconds = std::strtod(value("a number"), nullptr);
-        else if (a == "--race-limit") o.raceLimit = std::strtod(value("a number"), nullptr);
-        else if (a == "--frame-time") o.frameTime = std::strtof(value("a number"), nullptr);
-        else if (a == "--trace") o.trace = value("a file name");
-        else if (a == "--plot") o.plot = value("a file name");
-        else if (a == "--no-autopilot") o.autopilot = false;
-        else if (a == "--json") o.json = true;
-        else if (a == "--quiet") o.quiet = true;
-        else {
-            std::fprintf(stderr, "ironlap-sim: unknown option '%s' (see --help)\n", a.c_str());
-            return false;
-        }
+        } else if (args.is("--scene")) o.scene = args.text("a scene name");
+        else if (args.is("--seed")) o.seed = args.number<uint64_t>("a whole number");
+        else if (args.is("--frames")) o.frames = args.number<long>("a whole number");
+        else if (args.is("--seconds")) o.seconds = args.number<double>("a number of seconds");
+        else if (args.is("--race-limit")) o.raceLimit = args.number<double>("a number of seconds");
+        else if (args.is("--frame-time")) o.frameTime = args.number<float>("a number of seconds");
+        else if (args.is("--trace")) o.trace = args.text("a file name");
+        else if (args.is("--plot")) o.plot = args.text("a file name");
+        else if (args.is("--no-autopilot")) o.autopilot = false;
+        else if (args.is("--json")) o.json = true;
+        else if (args.is("--quiet")) o.quiet = true;
+        else args.unknown();
     }
     if (!(o.frameTime > 0)) {
         std::fprintf(stderr, "ironlap-sim: --frame-time must be above 0\n");

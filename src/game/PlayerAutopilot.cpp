@@ -73,7 +73,7 @@ Vec3 PlayerAutopilot::tilt(World& world) {
     auto distanceTo = [&](size_t i) { return glm::length(Vec2(line_[i].x - pos.x, line_[i].z - pos.z)); };
     size_t best = hint_ % n;
     float bestDist = distanceTo(best);
-    for (size_t k = 1; k < 40; ++k) {
+    for (size_t k = 1; k < 10; ++k) {
         for (size_t i : {(best + k) % n, (hint_ + n - k % n) % n}) {
             const float d = distanceTo(i);
             if (d < bestDist) {

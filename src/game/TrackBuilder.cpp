@@ -76,40 +76,52 @@ MeshData toMeshData(const TrackMesh& m) {
     d.normals.assign(m.normals.begin(), m.normals.end());
     d.uvs.assign(m.uvs.begin(), m.uvs.end());
     d.colours.assign(m.colours.begin(), m.colours.end());
+    // The track winds its triangles the other way round from the renderer (its front normal is
+    // cross(b − a, c − a), the renderer's cross(c − a, b − a)): swap two corners of each.
     d.indices = m.indices;
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) std::swap(d.indices[i + 1], d.indices[i + 2]);
     return d;
 }
 }  // namespace
 
 void TrackBuilder::buildSurfaces(const TrackShape& shape) {
     const TrackMeshes& meshes = shape.meshes();
+    // Drawn one mesh per part; solid as two colliders only (everything a wheel can stand on, and
+    // the barriers), so that a wheel's ray walks few trees.
     struct Part {
         const char* name;
         const TrackMesh* mesh;
-        bool solid;
-        float friction;
+        int collider;  // 0 none, 1 the ground surface, 2 the barriers
     };
     const Part parts[] = {
-        {"Road", &meshes.road, true, 1.0f},     {"Verges", &meshes.verges, true, 0.8f},
-        {"Barriers", &meshes.barriers, true, 0.3f}, {"Kerbs", &meshes.kerbs, false, 0},
-        {"Markings", &meshes.markings, false, 0}, {"Ground", &meshes.ground, true, 0.7f},
+        {"Road", &meshes.road, 1},         {"Verges", &meshes.verges, 1}, {"Barriers", &meshes.barriers, 2},
+        {"Kerbs", &meshes.kerbs, 0},       {"Markings", &meshes.markings, 0}, {"Ground", &meshes.ground, 1},
     };
+    std::vector<Vec3> vertices[3];
+    std::vector<int> triangles[3];
     for (const Part& p : parts) {
         if (p.mesh->empty()) continue;
+        if (p.collider) {
+            const int base = static_cast<int>(vertices[p.collider].size());
+            vertices[p.collider].insert(vertices[p.collider].end(), p.mesh->positions.begin(), p.mesh->positions.end());
+            for (uint32_t i : p.mesh->indices) triangles[p.collider].push_back(base + static_cast<int>(i));
+        }
+        if (!buildVisuals) continue;
         SceneObject& o = world().createObject(p.name, &object());
         o.setLayer(roadLayer);
-        if (p.solid) {
-            MeshCollider& c = o.addComponent<MeshCollider>();
-            std::vector<Vec3> vertices(p.mesh->positions.begin(), p.mesh->positions.end());
-            std::vector<int> triangles(p.mesh->indices.begin(), p.mesh->indices.end());
-            c.setMesh(std::move(vertices), std::move(triangles));
-            c.setFriction(p.friction);
-        }
-        if (buildVisuals) {
-            MeshRenderer& r = o.addComponent<MeshRenderer>();
-            r.setMesh(std::make_shared<Mesh>(toMeshData(*p.mesh), shape.name() + "." + p.name));
-            r.castShadows = false;
-        }
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.setMesh(std::make_shared<Mesh>(toMeshData(*p.mesh), shape.name() + "." + p.name));
+        r.castShadows = false;
+    }
+    const char* colliderNames[3] = {"", "SurfaceCollider", "BarrierCollider"};
+    const float friction[3] = {0, 1.0f, 0.3f};
+    for (int k = 1; k < 3; ++k) {
+        if (triangles[k].empty()) continue;
+        SceneObject& o = world().createObject(colliderNames[k], &object());
+        o.setLayer(roadLayer);
+        MeshCollider& c = o.addComponent<MeshCollider>();
+        c.setMesh(std::move(vertices[k]), std::move(triangles[k]));
+        c.setFriction(friction[k]);
     }
 }
 

@@ -17,7 +17,7 @@ uint64_t runWindowedLoop(World& world, Window& window, const WindowedLoopSetting
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        world.runFrame(seconds);
+        world.runFrame(settings.fixedFrameTime > 0 ? settings.fixedFrameTime : seconds);
         window.swap();
         ++frames;
         if (settings.afterFrame) settings.afterFrame();

@@ -14,6 +14,9 @@ struct WindowedLoopSettings {
     /// Frames per second to hold at most (0: as fast as the display or the machine goes).
     /// Asked every frame, so that the game can change it while it runs.
     std::function<int()> targetFrameRate;
+    /// Above 0: every frame advances the game by exactly this many seconds instead of the real
+    /// time that passed (repeatable pictures for tests and screenshots), s.
+    float fixedFrameTime = 0;
     /// Stops after this many frames (0: until the window closes).
     uint64_t maxFrames = 0;
     /// Called after every frame has been shown.

@@ -1,0 +1,98 @@
+// Level1 drawn in a window by the real renderer (Mesa's software one under Xvfb), checked for what
+// a player would notice. Skipped when no display can be opened.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/GameSetup.h"
+#include "core/CustomEventHandler.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gl/Window.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/SettingsStore.h"
+
+namespace ironlap {
+namespace {
+
+struct Region {
+    float x0, y0, x1, y1;  // fractions of the picture, y from the top
+};
+
+/// Share of the pixels in `r` for which `test` holds.
+template <class Test>
+float share(const Image& img, Region r, Test test) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(r.y0 * img.height); y < static_cast<int>(r.y1 * img.height); ++y)
+        for (int x = static_cast<int>(r.x0 * img.width); x < static_cast<int>(r.x1 * img.width); ++x, ++all)
+            if (test(img.pixel(x, y))) ++hits;
+    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+}
+
+class WindowedRaceTest : public ::testing::Test {
+protected:
+    std::map<double, Image> frames;
+
+    void SetUp() override {
+        installSettingsStore(std::make_unique<MemorySettingsStore>());
+        WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        DiagnosticCapture quiet;
+        window_ = Window::open(ws);
+        if (!window_) GTEST_SKIP() << "no display to open a window on";
+    }
+    void TearDown() override { CustomEventHandler::clearAll(); }
+
+    /// Races Level1 with a fixed frame time and keeps the pictures drawn at the given game times.
+    void raceAndCapture(std::vector<double> times) {
+        DiagnosticCapture quiet;
+        auto world = makeWindowedWorld(*window_, 7);
+        ASSERT_TRUE(world->loadSceneNow("Level1"));
+        RenderSystem* render = RenderSystem::of(*world);
+        ASSERT_NE(render, nullptr);
+        for (double t : times) render->requestCapture([this, t](const Image& img) { frames[t] = img; }, t);
+        while (frames.size() < times.size() && world->time().time < times.back() + 1) {
+            window_->pollEvents();
+            world->runFrame(1.0f / 60);
+            window_->swap();
+        }
+    }
+
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
+    raceAndCapture({3.5, 12.0});
+    ASSERT_EQ(frames.size(), 2u);
+    const Image& race = frames[12.0];
+    ASSERT_FALSE(race.empty());
+    // Not blank: many different colours.
+    std::set<int> colours;
+    for (int y = 0; y < race.height; y += 7)
+        for (int x = 0; x < race.width; x += 7) {
+            const Vec4 p = race.pixel(x, y);
+            colours.insert(static_cast<int>(p.r * 15) * 256 + static_cast<int>(p.g * 15) * 16 + static_cast<int>(p.b * 15));
+        }
+    EXPECT_GT(colours.size(), 40u);
+    // Sky across the top: blue above red.
+    EXPECT_GT(share(race, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }), 0.8f);
+    // The road ahead in the lower middle: dark grey.
+    EXPECT_GT(share(race, {0.3f, 0.85f, 0.4f, 1}, [](Vec4 p) {
+                  return p.r < 0.3f && std::abs(p.r - p.g) < 0.06f && std::abs(p.g - p.b) < 0.08f;
+              }), 0.5f);
+    // The player's red car in the lower middle, seen from behind.
+    EXPECT_GT(share(race, {0.35f, 0.45f, 0.65f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
+              0.05f);
+    EXPECT_LT(share(race, {0, 0.45f, 0.3f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
+              0.02f);
+    // During the countdown, its big white number stands in the middle of the screen.
+    const Image& countdown = frames[3.5];
+    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f}, [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
+              0.03f);
+}
+
+}  // namespace
+}  // namespace ironlap
