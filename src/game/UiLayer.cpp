@@ -20,7 +20,8 @@ UiLayer* UiLayer::install(World& world, int order) {
         return nullptr;
     }
     UiLayer& layer = world.addSystem(std::make_unique<UiLayer>(world));
-    render->addUiDrawer(order, [&layer](UiCanvas& canvas) { layer.draw(buildUiDrawList(layer.world_), canvas); });
+    render->addUiDrawer(order,
+                        [&layer](UiCanvas& canvas) { layer.draw(buildUiDrawList(layer.world_), canvas); });
     if (InputSystem* input = InputSystem::of(world))
         input->setUiHitTest([&layer](Vec2 p) { return layer.isPointerOver(p); });
     return &layer;
@@ -38,7 +39,8 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
         // The item's top-left corner and size on the reference screen become the bottom-left
         // corner and size on the real one.
         const Vec2 bottomLeft = screen.toScreen({item.rect.x, item.rect.y + item.rect.height});
-        const Rect rect{bottomLeft.x, bottomLeft.y, item.rect.width * screen.scale, item.rect.height * screen.scale};
+        const Rect rect{bottomLeft.x, bottomLeft.y, item.rect.width * screen.scale,
+                        item.rect.height * screen.scale};
         switch (item.kind) {
             case UiDrawKind::Text: {
                 if (!font_ && !fontMissing_) {
@@ -61,7 +63,8 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
                     }
                 }
                 if (item.rotation != 0)
-                    canvas.drawRotatedImage(rect, screen.toScreen(item.pivot), item.rotation, texture, colour);
+                    canvas.drawRotatedImage(rect, screen.toScreen(item.pivot), item.rotation, texture,
+                                            colour);
                 else
                     canvas.drawImage(rect, texture, colour);
                 break;

@@ -11,9 +11,9 @@
 namespace ironlap {
 namespace {
 
-constexpr float kZeroAngle = 140;     // local z angle of the needle at 0, degrees
-constexpr float kTickStep = 20;       // value between two tick marks
-constexpr int kTicksPerMajor = 2;     // every second tick is a long one
+constexpr float kZeroAngle = 140;  // local z angle of the needle at 0, degrees
+constexpr float kTickStep = 20;    // value between two tick marks
+constexpr int kTicksPerMajor = 2;  // every second tick is a long one
 constexpr int kDiscPixels = 128;
 
 // A white disc whose edge fades over about one texel, so the dial stays round when scaled.
@@ -22,7 +22,8 @@ TexturePtr makeDisc() {
     const float r = kDiscPixels * 0.5f;
     for (int y = 0; y < kDiscPixels; ++y)
         for (int x = 0; x < kDiscPixels; ++x) {
-            const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
+            const float d =
+                glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
             image.setPixel(x, y, Vec4(1, 1, 1, std::clamp(r - d, 0.0f, 1.0f)));
         }
     return std::make_shared<Texture>(std::move(image), "hudDisc", TextureFilter::Linear, false);
@@ -36,7 +37,9 @@ MeterArrow::MeterArrow() {
     color = Vec4(0.07f, 0.08f, 0.1f, 0.85f);
 }
 
-const char* MeterArrow::discSprite() { return "hudDisc"; }
+const char* MeterArrow::discSprite() {
+    return "hudDisc";
+}
 
 void MeterArrow::created() {
     static bool made = false;

@@ -14,9 +14,9 @@ public:
     /// screen right: 60 makes the dial run from lower left (value 0, z 140) through the top to
     /// lower right (the end value, z −80), symmetric about the top.
     float needleRestAngle = 60;
-    Vec4 rimColor{0.75f, 0.78f, 0.82f, 0.9f};   ///< the dial's outer ring, rgba 0..1
-    Vec4 tickColor{1, 1, 1, 0.9f};              ///< tick marks, rgba 0..1
-    Vec4 needleColor{1, 0.28f, 0.12f, 1};       ///< needle and hub, rgba 0..1
+    Vec4 rimColor{0.75f, 0.78f, 0.82f, 0.9f};  ///< the dial's outer ring, rgba 0..1
+    Vec4 tickColor{1, 1, 1, 0.9f};             ///< tick marks, rgba 0..1
+    Vec4 needleColor{1, 0.28f, 0.12f, 1};      ///< needle and hub, rgba 0..1
 
     MeterArrow();
 

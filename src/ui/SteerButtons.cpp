@@ -13,7 +13,9 @@
 namespace ironlap {
 namespace {
 
-bool fingerDown(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; }
+bool fingerDown(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+}
 
 }  // namespace
 
@@ -31,8 +33,12 @@ ScreenRect SteerButtons::buttonRect(Vec3 centre) const {
     return {at.x - w * 0.5f, at.y - h * 0.5f, w, h};
 }
 
-ScreenRect SteerButtons::leftButtonRect() const { return buttonRect(leftButtonCentre); }
-ScreenRect SteerButtons::rightButtonRect() const { return buttonRect(rightButtonCentre); }
+ScreenRect SteerButtons::leftButtonRect() const {
+    return buttonRect(leftButtonCentre);
+}
+ScreenRect SteerButtons::rightButtonRect() const {
+    return buttonRect(rightButtonCentre);
+}
 
 bool SteerButtons::covers(Vec2 point) const {
     return isVisible() && (leftButtonRect().contains(point) || rightButtonRect().contains(point));
@@ -73,9 +79,15 @@ void SteerButtons::tellCar(Steer steer) {
     SimpleVehicle* car = car_.get();
     if (!car) return;
     switch (steer) {
-        case Steer::Left: car->SteerButtons_Left(); break;
-        case Steer::Right: car->SteerButtons_Right(); break;
-        case Steer::None: car->SteerButtonsUnpressed(); break;
+        case Steer::Left:
+            car->SteerButtons_Left();
+            break;
+        case Steer::Right:
+            car->SteerButtons_Right();
+            break;
+        case Steer::None:
+            car->SteerButtonsUnpressed();
+            break;
     }
 }
 

@@ -61,10 +61,10 @@ private:
     void appendButton(UiDrawList& list, const ScreenRect& rect, bool held, float pointing) const;
 
     Ref<SimpleVehicle> car_;
-    Steer steer_ = Steer::None;     // what the car was told last
+    Steer steer_ = Steer::None;  // what the car was told last
     bool leftHeld_ = false;
     bool rightHeld_ = false;
-    uint64_t leftSince_ = 0;        // frame the left side was first held, for two at once
+    uint64_t leftSince_ = 0;  // frame the left side was first held, for two at once
     uint64_t rightSince_ = 0;
 };
 

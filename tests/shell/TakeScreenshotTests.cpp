@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
 protected:
     fs::path previous = fs::current_path();
-    fs::path folder = fs::temp_directory_path() /
-                      ("ironlap-screenshots-" + std::to_string(::getpid()) +
-                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path folder =
+        fs::temp_directory_path() / ("ironlap-screenshots-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     World world;
     ScriptedInputBackend* input = nullptr;
 

@@ -17,7 +17,9 @@ protected:
         player.isStarted = true;  // released by the countdown
     }
     /// Where a point of the reference screen is on the 1920 x 1080 screen (px, y up).
-    static Vec2 onScreen(Vec3 reference) { return ReferenceScreen::forScreen({1920, 1080}).toScreen(Vec2(reference)); }
+    static Vec2 onScreen(Vec3 reference) {
+        return ReferenceScreen::forScreen({1920, 1080}).toScreen(Vec2(reference));
+    }
     void expectTurning(bool left, bool right, const std::string& why) {
         EXPECT_EQ(player.turningLeft, left) << why;
         EXPECT_EQ(player.turningRight, right) << why;
