@@ -5,6 +5,7 @@
 #include "camera/AsphaltCamera.h"
 #include "game/GameRacePlatform.h"
 #include "game/TrackBuilder.h"
+#include "game/UiLayer.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -77,7 +78,10 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     world->addSystem(std::make_unique<AudioSystem>());
     world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
     world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
-    if (options.render) world->addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+    if (options.render) {
+        world->addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+        UiLayer::install(*world);
+    }
     return world;
 }
 
@@ -92,6 +96,7 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed) {
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());
     world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
     world->addSystem(std::make_unique<RenderSystem>(GlRenderBackend::create(window)));
+    UiLayer::install(*world);
     return world;
 }
 

@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
-    raceAndCapture({3.5, 12.0});
+    raceAndCapture({3.05, 12.0});
     ASSERT_EQ(frames.size(), 2u);
     const Image& race = frames[12.0];
     ASSERT_FALSE(race.empty());
@@ -89,7 +89,7 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
     EXPECT_LT(share(race, {0, 0.45f, 0.3f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
               0.02f);
     // During the countdown, its big white number stands in the middle of the screen.
-    const Image& countdown = frames[3.5];
+    const Image& countdown = frames[3.05];
     EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f}, [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
               0.03f);
 }
