@@ -10,6 +10,7 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/ScreenCapture.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/gl/WindowedLoop.h"
 #include "platform/render/gl/Window.h"
 
@@ -109,9 +110,15 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     const uint64_t frames = runWindowedLoop(*world, *window, loop);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (opt.frames > 0 && wall > 0)  // the benchmark's figure
+    if (opt.frames > 0 && wall > 0) {  // the benchmark's figures
         std::printf("%llu frames in %.2f s: %.1f frames per second\n", static_cast<unsigned long long>(frames), wall,
                     static_cast<double>(frames) / wall);
+        if (const RenderSystem* render = RenderSystem::of(*world)) {
+            const RenderStats& s = render->stats();
+            std::printf("last frame: %d draw calls (%d scene, %d shadow), %d triangles, %d particles\n", s.drawCalls,
+                        s.sceneBatches, s.shadowBatches, s.triangles, s.particles);
+        }
+    }
     world.reset();
     return status;
 }

@@ -15,7 +15,8 @@ void Wheel::describe(ComponentType<Wheel>& t) {
         .field("vehicle", &Wheel::vehicle)
         .field("isRearWheels", &Wheel::isRearWheels)
         .field("slipSmokeThrashold", &Wheel::slipSmokeThrashold)
-        .field("slipSmokeTime", &Wheel::slipSmokeTime);
+        .field("slipSmokeTime", &Wheel::slipSmokeTime)
+        .field("slideEmitter", &Wheel::slideEmitter);
 }
 
 void Wheel::start() {
