@@ -108,36 +108,36 @@ private:
         }
     }
 
-    SceneObject& buildObject(const Json& spec, SceneObject* parent, std::string where) {
-        if (!spec.is_object()) fail(where, "", "expected an object");
+    SceneObject& buildObject(const Json& entry, SceneObject* parent, std::string where) {
+        if (!entry.is_object()) fail(where, "", "expected an object");
         std::string name = "object";
-        if (spec.contains("name")) {
-            if (!spec["name"].is_string()) fail(where, "name", "expected a string, got " + describeJson(spec["name"]));
-            name = spec["name"].get<std::string>();
+        if (entry.contains("name")) {
+            if (!entry["name"].is_string()) fail(where, "name", "expected a string, got " + describeJson(entry["name"]));
+            name = entry["name"].get<std::string>();
             where = parent ? parent->path() + "/" + name : name;
         }
         SceneObject* object;
-        if (spec.contains("template")) {
-            const Json& t = spec["template"];
+        if (entry.contains("template")) {
+            const Json& t = entry["template"];
             if (!t.is_string()) fail(where, "template", "expected a template path string");
             std::string why;
             SceneObject* proto = world_.loadTemplate(t.get<std::string>(), &why);
             if (!proto) fail(where, "template", "missing or broken template '" + t.get<std::string>() + "' (" + why + ")");
             object = &world_.instantiateDormant(*proto, parent);
-            if (spec.contains("name")) object->setName(name);
+            if (entry.contains("name")) object->setName(name);
         } else {
             object = &world_.createDormantObject(name, parent);
         }
         if (!parent) roots_.push_back(object);  // collected at once so that a failure discards it
         const std::string path = parent ? pathOf(*object) : object->name();
-        readHeader(spec, *object, path);
-        if (spec.contains("components")) {
-            const Json& comps = spec["components"];
+        readHeader(entry, *object, path);
+        if (entry.contains("components")) {
+            const Json& comps = entry["components"];
             if (!comps.is_array()) fail(path, "components", "expected an array");
             for (size_t i = 0; i < comps.size(); ++i) addComponent(comps[i], *object, path, i);
         }
-        if (spec.contains("children")) {
-            const Json& kids = spec["children"];
+        if (entry.contains("children")) {
+            const Json& kids = entry["children"];
             if (!kids.is_array()) fail(path, "children", "expected an array");
             for (size_t i = 0; i < kids.size(); ++i) buildObject(kids[i], object, path + "/children[" + std::to_string(i) + "]");
         }
@@ -152,47 +152,47 @@ private:
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
-    void readHeader(const Json& spec, SceneObject& o, const std::string& path) {
+    void readHeader(const Json& entry, SceneObject& o, const std::string& path) {
         static const std::unordered_set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation",
                                                               "scale", "components", "children", "template"};
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!known.count(it.key())) fail(path, it.key(), "unknown object property");
-        if (spec.contains("tag")) {
-            if (!spec["tag"].is_string()) fail(path, "tag", "expected a string");
-            o.setTag(spec["tag"].get<std::string>());
+        if (entry.contains("tag")) {
+            if (!entry["tag"].is_string()) fail(path, "tag", "expected a string");
+            o.setTag(entry["tag"].get<std::string>());
         }
-        if (spec.contains("layer")) {
-            const Json& l = spec["layer"];
+        if (entry.contains("layer")) {
+            const Json& l = entry["layer"];
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail(path, "layer", "expected an integer 0..31");
             o.setLayer(l.get<int>());
         }
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) fail(path, "active", "expected a boolean");
-            o.setActive(spec["active"].get<bool>());
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean()) fail(path, "active", "expected a boolean");
+            o.setActive(entry["active"].get<bool>());
         }
         Transform& t = o.transform();
-        if (spec.contains("position")) t.setLocalPosition(readVec3(spec["position"], path, "position"));
-        if (spec.contains("rotation")) t.setLocalEulerAngles(readVec3(spec["rotation"], path, "rotation"));
-        if (spec.contains("scale")) t.setLocalScale(readVec3(spec["scale"], path, "scale"));
+        if (entry.contains("position")) t.setLocalPosition(readVec3(entry["position"], path, "position"));
+        if (entry.contains("rotation")) t.setLocalEulerAngles(readVec3(entry["rotation"], path, "rotation"));
+        if (entry.contains("scale")) t.setLocalScale(readVec3(entry["scale"], path, "scale"));
     }
 
-    void addComponent(const Json& spec, SceneObject& owner, const std::string& path, size_t index) {
+    void addComponent(const Json& entry, SceneObject& owner, const std::string& path, size_t index) {
         const std::string where = "components[" + std::to_string(index) + "]";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             fail(path, where, "expected an object with a \"type\" string");
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        for (auto it = entry.begin(); it != entry.end(); ++it)
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "path")
                 fail(path, where + "." + it.key(), "unknown component property (fields go under \"fields\")");
-        const std::string typeName = spec["type"].get<std::string>();
+        const std::string typeName = entry["type"].get<std::string>();
         const ComponentTypeInfo* type = componentRegistry().find(typeName);
         if (!type) fail(path, where, "unknown component type '" + typeName + "'");
         // On a template copy, "path" picks a descendant and an existing component is overridden.
         SceneObject* target = &owner;
         std::string targetPath = path;
-        if (spec.contains("path")) {
-            if (!spec["path"].is_string()) fail(path, where + ".path", "expected a string");
-            target = owner.findByPath(spec["path"].get<std::string>());
-            if (!target) fail(path, where + ".path", "no object '" + spec["path"].get<std::string>() + "' below");
+        if (entry.contains("path")) {
+            if (!entry["path"].is_string()) fail(path, where + ".path", "expected a string");
+            target = owner.findByPath(entry["path"].get<std::string>());
+            if (!target) fail(path, where + ".path", "no object '" + entry["path"].get<std::string>() + "' below");
             targetPath = pathOf(*target);
         }
         Component* c = nullptr;
@@ -200,13 +200,13 @@ private:
             if (&existing->typeInfo() == type) c = existing.get();
         if (!c) c = target->addComponent(*type);
         if (!c) fail(targetPath, typeName, "the component can't be created");
-        if (spec.contains("enabled")) {
-            if (!spec["enabled"].is_boolean()) fail(targetPath, typeName + ".enabled", "expected a boolean");
-            c->setEnabled(spec["enabled"].get<bool>());
+        if (entry.contains("enabled")) {
+            if (!entry["enabled"].is_boolean()) fail(targetPath, typeName + ".enabled", "expected a boolean");
+            c->setEnabled(entry["enabled"].get<bool>());
         }
-        if (spec.contains("fields")) {
-            if (!spec["fields"].is_object()) fail(targetPath, typeName + ".fields", "expected an object");
-            pending_.push_back({c, &spec["fields"], target, targetPath});
+        if (entry.contains("fields")) {
+            if (!entry["fields"].is_object()) fail(targetPath, typeName + ".fields", "expected an object");
+            pending_.push_back({c, &entry["fields"], target, targetPath});
         }
     }
 
