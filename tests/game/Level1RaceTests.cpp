@@ -1,10 +1,14 @@
 // Level1 raced from its scene file, headless, the way the simulator races it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
 #include "game/PlayerAutopilot.h"
 #include "game/RaceRecorder.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -16,7 +20,7 @@ namespace {
 struct RaceRun {
     std::vector<CarResult> cars;
     double gameSeconds = 0;
-    std::vector<std::string> countdown;  // the countdown label's texts, in order
+    std::vector<PlayedSound> sounds;  // what the (silent) sound output was asked to play
 };
 
 RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240) {
@@ -35,6 +39,8 @@ RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240) {
     }
     run.cars = recorder.results();
     run.gameSeconds = world->time().time;
+    if (AudioSystem* audio = world->system<AudioSystem>())
+        if (NullAudioBackend* output = audio->nullBackend()) run.sounds = output->played();
     world.reset();
     CustomEventHandler::clearAll();
     return run;
@@ -56,6 +62,18 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
         EXPECT_EQ(c.place, c.finishOrder);
     }
     EXPECT_EQ(players, 1);
+    // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
+    // hears the congratulations at once and the first-place call 1.2 s later.
+    std::vector<std::pair<std::string, int>> heard;
+    for (const PlayedSound& p : run.sounds) heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
+    const std::vector<std::pair<std::string, int>> countdown = {
+        {"sounds/countdown_3.wav", 20}, {"sounds/countdown_2.wav", 30}, {"sounds/countdown_1.wav", 40},
+        {"sounds/countdown_1.wav", 50}, {"sounds/countdown_go.wav", 50}};
+    ASSERT_GE(heard.size(), countdown.size() + 2);
+    EXPECT_EQ(std::vector(heard.begin(), heard.begin() + 5), countdown);
+    EXPECT_EQ(heard[5].first, "sounds/congrats.wav");
+    EXPECT_EQ(heard[6].first, "sounds/place_1.wav");
+    EXPECT_EQ(heard[6].second - heard[5].second, 12);
 }
 
 TEST(Level1RaceTest, TheSameSeedGivesTheSameRace) {
