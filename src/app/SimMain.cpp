@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     const bool bounded = opt.frames >= 0 || opt.seconds >= 0;
     const double defaultSeconds = 10;
 
+    if (opt.autopilot) autopilot.prepare(*world);  // planning its line is part of loading
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     for (;;) {

@@ -9,6 +9,10 @@
 
 namespace ironlap {
 
+void PlayerAutopilot::prepare(World& world) {
+    if (!searched_) findTrack(world);
+}
+
 void PlayerAutopilot::findTrack(World& world) {
     searched_ = true;
     for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())

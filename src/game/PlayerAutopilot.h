@@ -24,6 +24,8 @@ public:
     /// Metres kept between the car's centre and the road's edge on the chosen line.
     float edgeMargin = 4.0f;
 
+    /// Finds the player's car and plans the line (done by the first tilt() when not called).
+    void prepare(World& world);
     /// The tilt (x: right, in g) for this frame; 0 when there is no player car or no track.
     Vec3 tilt(World& world);
     /// The line it drives along (closed), once the track is known.
