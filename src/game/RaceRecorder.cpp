@@ -125,7 +125,7 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
         lo = glm::min(lo, Vec2(centre_[i].x, centre_[i].z) - halfWidth_[i] - 20.0f);
         hi = glm::max(hi, Vec2(centre_[i].x, centre_[i].z) + halfWidth_[i] + 20.0f);
     }
-    const float scale = 1200.0f / std::max(hi.x - lo.x, hi.y - lo.y);
+    const float scale = 2400.0f / std::max(hi.x - lo.x, hi.y - lo.y);  // about 1.3 px a metre on Level1
     const int w = static_cast<int>((hi.x - lo.x) * scale) + 1, h = static_cast<int>((hi.y - lo.y) * scale) + 1;
     Raster img(w, h, {70, 120, 60, 255});
     // Seen from above with x to the right and z up the picture.
