@@ -41,15 +41,17 @@ uint64_t serialOf(const btCollisionObject* o) {
     return t->body ? t->body->serial : t->collider->serial;
 }
 
+// Left uninitialised on purpose: castRays resets `open` and `hit` of the rays it uses for each mesh,
+// and the other fields are only read once those say so.
 struct Ray {
-    bool open = false;         // this mesh may be hit by this ray
-    btVector3 from{0, 0, 0};   // mesh-local
-    btVector3 dir{0, 0, 0};    // mesh-local, unit
-    btVector3 lo{0, 0, 0};     // the ray's box, mesh-local
-    btVector3 hi{0, 0, 0};
-    float best = 0;            // nearest distance so far, m
-    btVector3 normal{0, 0, 0}; // mesh-local
-    bool hit = false;
+    bool open;         // this mesh may be hit by this ray
+    btVector3 from;    // mesh-local
+    btVector3 dir;     // mesh-local, unit
+    btVector3 lo;      // the ray's box, mesh-local
+    btVector3 hi;
+    float best;        // nearest distance so far, m
+    btVector3 normal;  // mesh-local
+    bool hit;
 };
 
 // Möller–Trumbore against every open ray.
@@ -134,6 +136,7 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
             // Walk the mesh once for the box around every ray that may hit it.
             const btTransform toLocal = o->getWorldTransform().inverse();
             Ray rays[kMostRays];  // only the first `count` are used
+            for (int i = 0; i < count; ++i) rays[i].open = rays[i].hit = false;
             btVector3 meshLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
             btVector3 meshHi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
             bool any = false;
