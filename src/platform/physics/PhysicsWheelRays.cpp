@@ -5,7 +5,9 @@
 // as Bullet's own mesh ray test); other shapes get Bullet's ray test per ray. Each ray keeps its
 // nearest accepted hit, exactly as PhysicsWorld::rayCast would find it.
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
 #include <vector>
@@ -54,45 +56,83 @@ struct Ray {
     bool hit;
 };
 
-// Möller–Trumbore against every open ray.
+// Möller–Trumbore of one triangle against every open ray.
+void testTriangle(const btVector3* tri, Ray* rays, int count) {
+    btVector3 lo = tri[0];
+    btVector3 hi = tri[0];
+    lo.setMin(tri[1]);
+    lo.setMin(tri[2]);
+    hi.setMax(tri[1]);
+    hi.setMax(tri[2]);
+    const btVector3 e1 = tri[1] - tri[0];
+    const btVector3 e2 = tri[2] - tri[0];
+    for (int i = 0; i < count; ++i) {
+        Ray& r = rays[i];
+        // Most triangles near a car lie under one wheel at most: a box test sorts out the rest.
+        if (!r.open || r.lo.x() > hi.x() || r.hi.x() < lo.x() || r.lo.z() > hi.z() || r.hi.z() < lo.z() ||
+            r.lo.y() > hi.y() || r.hi.y() < lo.y())
+            continue;
+        const btVector3 p = r.dir.cross(e2);
+        const float det = e1.dot(p);
+        if (det > -1e-12f && det < 1e-12f) continue;
+        const float inv = 1 / det;
+        const btVector3 s = r.from - tri[0];
+        const float u = s.dot(p) * inv;
+        if (u < 0 || u > 1) continue;
+        const btVector3 q = s.cross(e1);
+        const float v = r.dir.dot(q) * inv;
+        if (v < 0 || u + v > 1) continue;
+        const float t = e2.dot(q) * inv;
+        if (t < 0 || t >= r.best) continue;
+        btVector3 n = e1.cross(e2);
+        if (n.dot(r.dir) > 0) n = -n;
+        r.best = t;
+        r.normal = n;
+        r.hit = true;
+    }
+}
+
+// For meshes of other making: Bullet hands over each triangle near the rays.
 struct TriangleRays : btTriangleCallback {
     Ray* rays = nullptr;
     int count = 0;
-    void processTriangle(btVector3* tri, int, int) override {
-        btVector3 lo = tri[0];
-        btVector3 hi = tri[0];
-        lo.setMin(tri[1]);
-        lo.setMin(tri[2]);
-        hi.setMax(tri[1]);
-        hi.setMax(tri[2]);
-        const btVector3 e1 = tri[1] - tri[0];
-        const btVector3 e2 = tri[2] - tri[0];
-        for (int i = 0; i < count; ++i) {
-            Ray& r = rays[i];
-            // Most triangles near a car lie under one wheel at most: a box test sorts out the rest.
-            if (!r.open || r.lo.x() > hi.x() || r.hi.x() < lo.x() || r.lo.z() > hi.z() || r.hi.z() < lo.z() ||
-                r.lo.y() > hi.y() || r.hi.y() < lo.y())
-                continue;
-            const btVector3 p = r.dir.cross(e2);
-            const float det = e1.dot(p);
-            if (det > -1e-12f && det < 1e-12f) continue;
-            const float inv = 1 / det;
-            const btVector3 s = r.from - tri[0];
-            const float u = s.dot(p) * inv;
-            if (u < 0 || u > 1) continue;
-            const btVector3 q = s.cross(e1);
-            const float v = r.dir.dot(q) * inv;
-            if (v < 0 || u + v > 1) continue;
-            const float t = e2.dot(q) * inv;
-            if (t < 0 || t >= r.best) continue;
-            btVector3 n = e1.cross(e2);
-            if (n.dot(r.dir) > 0) n = -n;
-            r.best = t;
-            r.normal = n;
-            r.hit = true;
+    void processTriangle(btVector3* tri, int, int) override { testTriangle(tri, rays, count); }
+};
+
+// For the meshes ShapeBuilder makes (one part, unscaled, float vertices and int indices): the tree
+// reports the triangles near the rays, read straight from the collider's own arrays, in the same
+// order and with the same vertices as Bullet's own walk would hand them over.
+struct MeshNodeRays : btNodeOverlapCallback {
+    Ray* rays = nullptr;
+    int count = 0;
+    const float* vertices = nullptr;
+    const int* indices = nullptr;
+    void processNode(int, int triangle) override {
+        const int* corner = indices + 3 * triangle;
+        btVector3 tri[3];
+        for (int j = 0; j < 3; ++j) {
+            const float* v = vertices + 3 * corner[j];
+            tri[j] = btVector3(v[0], v[1], v[2]);
         }
+        testTriangle(tri, rays, count);
     }
 };
+
+// The tree of a mesh whose triangles MeshNodeRays may read directly, or null.
+btOptimizedBvh* directTree(const ColliderRecord& c, const btCollisionShape* shape) {
+    const detail::BuiltShape& b = c.built;
+    if (shape != b.shape.get() || !b.meshArray || b.meshArray->getNumSubParts() != 1 ||
+        b.meshArray->getScaling() != btVector3(1, 1, 1))
+        return nullptr;
+    const btIndexedMesh& part = b.meshArray->getIndexedMeshArray()[0];
+    if (part.m_vertexType != PHY_FLOAT || part.m_indexType != PHY_INTEGER ||
+        part.m_vertexBase != reinterpret_cast<const unsigned char*>(b.meshVertices.data()) ||
+        part.m_triangleIndexBase != reinterpret_cast<const unsigned char*>(b.meshIndices.data()) ||
+        part.m_vertexStride != 3 * static_cast<int>(sizeof(float)) ||
+        part.m_triangleIndexStride != 3 * static_cast<int>(sizeof(int)))
+        return nullptr;
+    return const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))->getOptimizedBvh();
+}
 
 }  // namespace
 
@@ -157,10 +197,19 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
                 any = true;
             }
             if (!any) continue;
-            TriangleRays walk;
-            walk.rays = rays;
-            walk.count = count;
-            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&walk, meshLo, meshHi);
+            if (btOptimizedBvh* tree = directTree(*tag->collider, shape)) {
+                MeshNodeRays walk;
+                walk.rays = rays;
+                walk.count = count;
+                walk.vertices = tag->collider->built.meshVertices.data();
+                walk.indices = tag->collider->built.meshIndices.data();
+                tree->reportAabbOverlappingNodex(&walk, meshLo, meshHi);
+            } else {
+                TriangleRays walk;
+                walk.rays = rays;
+                walk.count = count;
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&walk, meshLo, meshHi);
+            }
             for (int i = 0; i < count; ++i) {
                 if (!rays[i].hit) continue;
                 best[i] = rays[i].best;
