@@ -36,6 +36,7 @@ btVector3 rotatedDiagonal(const btMatrix3x3& r, const btVector3& moments) {
 void PhysicsWorld::Impl::applyStructure() {
     if (!structureDirty) return;
     structureDirty = false;
+    nearTriangles.clear();
     if (attachmentsDirty) {
         attachmentsDirty = false;
         resolveAttachments();

@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
@@ -118,6 +119,27 @@ struct MeshNodeRays : btNodeOverlapCallback {
     }
 };
 
+// Collects the corners of the triangles the tree reports, as MeshNodeRays reads them.
+struct CollectTriangles : btNodeOverlapCallback {
+    std::vector<btVector3>* corners = nullptr;
+    const float* vertices = nullptr;
+    const int* indices = nullptr;
+    void processNode(int, int triangle) override {
+        const int* corner = indices + 3 * triangle;
+        for (int j = 0; j < 3; ++j) {
+            const float* v = vertices + 3 * corner[j];
+            corners->push_back(btVector3(v[0], v[1], v[2]));
+        }
+    }
+};
+
+// How far beyond the rays the triangles kept for a car reach, m: at racing speed a car's wheels
+// stay within them for several steps.
+constexpr float kNearMargin = 2.0f;
+constexpr size_t kMostNearLists = 64;
+
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
 // The tree of a mesh whose triangles MeshNodeRays may read directly, or null.
 btOptimizedBvh* directTree(const ColliderRecord& c, const btCollisionShape* shape) {
     const detail::BuiltShape& b = c.built;
@@ -197,7 +219,14 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
                 any = true;
             }
             if (!any) continue;
-            if (btOptimizedBvh* tree = directTree(*tag->collider, shape)) {
+            btOptimizedBvh* tree = directTree(*tag->collider, shape);
+            if (tree && finite(meshLo) && finite(meshHi)) {
+                // The tree reports, in its own order, every triangle whose box meets the rays' box, and
+                // those for a larger box besides; the ray boxes' test turns the extra ones away unseen.
+                const std::vector<btVector3>& corners =
+                    trianglesNear(*tag->collider, *tree, queries[0].ignoreBody, meshLo, meshHi);
+                for (size_t k = 0; k < corners.size(); k += 3) testTriangle(&corners[k], rays, count);
+            } else if (tree) {
                 MeshNodeRays walk;
                 walk.rays = rays;
                 walk.count = count;
@@ -238,6 +267,36 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
         if (!winners[i]) continue;
         detail::fillRayHit(hits[i], queries[i], dirs[i], *winners[i], best[i], normals[i]);
     }
+}
+
+const std::vector<btVector3>& PhysicsWorld::Impl::trianglesNear(const ColliderRecord& mesh, btOptimizedBvh& tree,
+                                                                 const void* owner, const btVector3& lo,
+                                                                 const btVector3& hi) {
+    NearTriangles* list = nullptr;
+    for (NearTriangles& n : nearTriangles)
+        if (n.mesh == &mesh && n.owner == owner) {
+            list = &n;
+            break;
+        }
+    if (list && list->lo.x() <= lo.x() && list->lo.y() <= lo.y() && list->lo.z() <= lo.z() &&
+        hi.x() <= list->hi.x() && hi.y() <= list->hi.y() && hi.z() <= list->hi.z())
+        return list->corners;
+    if (!list) {
+        if (nearTriangles.size() >= kMostNearLists) nearTriangles.clear();
+        list = &nearTriangles.emplace_back();
+        list->mesh = &mesh;
+        list->owner = owner;
+    }
+    const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
+    list->lo = lo - margin;
+    list->hi = hi + margin;
+    list->corners.clear();
+    CollectTriangles collect;
+    collect.corners = &list->corners;
+    collect.vertices = mesh.built.meshVertices.data();
+    collect.indices = mesh.built.meshIndices.data();
+    tree.reportAabbOverlappingNodex(&collect, list->lo, list->hi);
+    return list->corners;
 }
 
 }  // namespace ironlap

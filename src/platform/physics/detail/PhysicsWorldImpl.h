@@ -9,6 +9,8 @@
 #include "platform/physics/detail/ContactTracker.h"
 #include "platform/physics/detail/PhysicsRecords.h"
 
+class btOptimizedBvh;
+
 namespace ironlap {
 
 struct PhysicsWorld::Impl {
@@ -29,6 +31,20 @@ struct PhysicsWorld::Impl {
     std::vector<RayQuery> wheelQueries;
     std::vector<RayHit> wheelHits;
     std::vector<const btCollisionObject*> nearObjects;
+    /// The triangles of one mesh near one caller's rays (castRays), mesh-local: all that the mesh's
+    /// tree reports for the box lo..hi, three corners each, in the tree's order. Any change of
+    /// structure forgets them all.
+    struct NearTriangles {
+        const detail::ColliderRecord* mesh = nullptr;
+        const void* owner = nullptr;
+        btVector3 lo{0, 0, 0};
+        btVector3 hi{0, 0, 0};
+        std::vector<btVector3> corners;
+    };
+    std::vector<NearTriangles> nearTriangles;
+    /// The triangles of `mesh` (its tree `tree`) to test for rays within lo..hi (castRays).
+    const std::vector<btVector3>& trianglesNear(const detail::ColliderRecord& mesh, btOptimizedBvh& tree,
+                                                const void* owner, const btVector3& lo, const btVector3& hi);
 
     // Structure: which collider and wheel belongs to which body, compounds, own objects.
     void applyStructure();
