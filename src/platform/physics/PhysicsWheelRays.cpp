@@ -205,17 +205,22 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
             for (int i = 0; i < count; ++i) {
                 if (lengths[i] <= 0 || !detail::NearestHit(queries[i]).accepts(*tag->collider)) continue;
                 Ray& r = rays[i];
+                // Worked out in locals first: the stores into the ray are not read back.
+                const btVector3 from = toLocal * detail::toBt(queries[i].origin);
+                const btVector3 dir = toLocal.getBasis() * detail::toBt(dirs[i]);
+                const btVector3 to = from + dir * best[i];
+                btVector3 rayLo = from;
+                rayLo.setMin(to);
+                btVector3 rayHi = from;
+                rayHi.setMax(to);
                 r.open = true;
-                r.from = toLocal * detail::toBt(queries[i].origin);
-                r.dir = toLocal.getBasis() * detail::toBt(dirs[i]);
+                r.from = from;
+                r.dir = dir;
                 r.best = best[i];
-                const btVector3 to = r.from + r.dir * r.best;
-                r.lo = r.from;
-                r.lo.setMin(to);
-                r.hi = r.from;
-                r.hi.setMax(to);
-                meshLo.setMin(r.lo);
-                meshHi.setMax(r.hi);
+                r.lo = rayLo;
+                r.hi = rayHi;
+                meshLo.setMin(rayLo);
+                meshHi.setMax(rayHi);
                 any = true;
             }
             if (!any) continue;
