@@ -4,10 +4,19 @@
 
 namespace ironlap {
 
+namespace {
+// glm::angleAxis, without the sine and cosine for an angle of +0 (no roll, a wheel that does not
+// steer): they would give exactly the quaternion (1, axis × +0).
+Quat turn(float radians, Vec3 unitAxis) {
+    if (radians == 0 && !std::signbit(radians)) return Quat(1.0f, unitAxis * 0.0f);
+    return glm::angleAxis(radians, unitAxis);
+}
+}  // namespace
+
 Quat quatFromEuler(Vec3 degrees) {
-    const Quat yaw = glm::angleAxis(degrees.y * kDegToRad, kUp);
-    const Quat pitch = glm::angleAxis(degrees.x * kDegToRad, kRight);
-    const Quat roll = glm::angleAxis(degrees.z * kDegToRad, kForward);
+    const Quat yaw = turn(degrees.y * kDegToRad, kUp);
+    const Quat pitch = turn(degrees.x * kDegToRad, kRight);
+    const Quat roll = turn(degrees.z * kDegToRad, kForward);
     return yaw * pitch * roll;
 }
 
@@ -38,7 +47,7 @@ Vec3 eulerFromQuat(Quat q) {
     return {wrap360(pitch * kRadToDeg), wrap360(yaw * kRadToDeg), wrap360(roll * kRadToDeg)};
 }
 
-Quat quatAngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis)); }
+Quat quatAngleAxis(float degrees, Vec3 axis) { return turn(degrees * kDegToRad, glm::normalize(axis)); }
 
 Quat quatLookRotation(Vec3 forward, Vec3 up) {
     const float len = glm::length(forward);
