@@ -140,3 +140,46 @@ TEST_F(PhysicsTest, BoundsFollowTheObjectsPose) {
 
 }  // namespace
 }  // namespace ironlap::testing
+
+namespace ironlap::testing {
+namespace {
+
+// A car's wheel rays keep the mesh triangles near them between steps; a mesh that changes or
+// moves must be seen at once all the same.
+TEST_F(PhysicsTest, NearbyRaysSeeAMeshThatChangesOrMoves) {
+    SceneObject& ground = meshGround(100, 10);
+    TestCar car = TestCar::build(world, {0, 5, 0});
+    steps(1);
+    auto wheelRays = [&](float& distance) {
+        RayQuery q[4];
+        for (int i = 0; i < 4; ++i) {
+            q[i].origin = {i % 2 ? 0.8f : -0.8f, 1.0f, i < 2 ? 1.3f : -1.3f};
+            q[i].direction = -kUp;
+            q[i].maxDistance = 3;
+            q[i].ignoreBody = car.body;
+        }
+        RayHit hits[4];
+        physics->rayCastNear(q, 4, hits);
+        distance = hits[0].collider ? hits[0].distance : -1;
+        for (const RayHit& h : hits) EXPECT_NE(h.collider, nullptr);
+    };
+    float d = 0;
+    for (int i = 0; i < 3; ++i) wheelRays(d);  // the car's triangles are kept now
+    EXPECT_NEAR(d, 1.0f, 1e-4f);
+
+    std::vector<Vec3> v;
+    std::vector<int> t;
+    makeTestGround(100, 10, 0, v, t);
+    for (Vec3& p : v) p.y += 0.4f;
+    ground.getComponent<MeshCollider>()->setMesh(std::move(v), std::move(t));
+    wheelRays(d);
+    EXPECT_NEAR(d, 0.6f, 1e-4f);
+
+    ground.transform().setPosition({0, -0.3f, 0});
+    steps(1);
+    wheelRays(d);
+    EXPECT_NEAR(d, 0.9f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace ironlap::testing
