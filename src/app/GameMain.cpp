@@ -50,7 +50,7 @@ void printHelp() {
         "Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
 }
 
-bool parse(int argc, char** argv, Options& o) {
+void parse(int argc, char** argv, Options& o) {
     ironlap::CommandLine args("ironlap", argc, argv);
     while (args.next()) {
         if (args.is("--help") || args.is("-h")) {
@@ -69,7 +69,6 @@ bool parse(int argc, char** argv, Options& o) {
         else if (args.is("--frames")) o.frames = args.number<long>("a whole number");
         else args.unknown();
     }
-    return true;
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     using namespace ironlap;
     Options opt;
-    if (!parse(argc, argv, opt)) return 2;
+    parse(argc, argv, opt);
 
     WindowSettings ws;
     ws.width = opt.width;

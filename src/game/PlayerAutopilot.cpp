@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
+#include "game/RoadOutline.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -17,20 +16,8 @@ void PlayerAutopilot::findTrack(World& world) {
     searched_ = true;
     for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
         if (v->ControlledByPlayer) car_ = v;
-    SceneObject* o = world.find("TrackData");
-    TrackData* track = o ? o->getComponent<TrackData>() : nullptr;
-    if (!track) return;
-    std::vector<Vec3> centre, right;
-    std::vector<float> half;
-    for (size_t i = 0; i < track->waypoints.size(); ++i) {
-        SceneObject* wp = track->waypoints[i].get();
-        if (!wp) continue;
-        centre.push_back(wp->transform().position());
-        right.push_back(wp->transform().right());
-        const WayPoint* data = i < track->waypointsDATA.size() ? track->waypointsDATA[i].get() : nullptr;
-        half.push_back(data ? data->roadWidth * 0.5f : 2.0f);
-    }
-    if (centre.size() >= 3) planLine(centre, right, half);
+    const RoadOutline road = RoadOutline::of(world);
+    if (road.size() >= 3) planLine(road.centre, road.right, road.halfWidth);
 }
 
 void PlayerAutopilot::planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,

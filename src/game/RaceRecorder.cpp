@@ -6,25 +6,19 @@
 #include <fstream>
 #include <limits>
 
+#include "game/RoadOutline.h"
 #include "platform/image/Raster.h"
 #include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 
 void RaceRecorder::findCars(World& world) {
     found_ = true;
-    TrackData* track = nullptr;
-    if (SceneObject* o = world.find("TrackData")) track = o->getComponent<TrackData>();
-    if (track) {
-        for (size_t i = 0; i < track->waypoints.size(); ++i) {
-            SceneObject* wp = track->waypoints[i].get();
-            if (!wp) continue;
-            centre_.push_back(wp->transform().position());
-            const WayPoint* data = i < track->waypointsDATA.size() ? track->waypointsDATA[i].get() : nullptr;
-            halfWidth_.push_back(data ? data->roadWidth * 0.5f : 2.0f);
-        }
+    RoadOutline road = RoadOutline::of(world);
+    centre_ = std::move(road.centre);
+    halfWidth_ = std::move(road.halfWidth);
+    if (const TrackData* track = RoadOutline::registryOf(world)) {
         for (const Ref<SimpleVehicle>& v : track->vehicles)
             if (v) cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
     }
@@ -36,11 +30,6 @@ void RaceRecorder::findCars(World& world) {
         r.player = t.car->ControlledByPlayer;
         results_.push_back(r);
     }
-}
-
-float RaceRecorder::offRoadDistance(Vec3 p) const {
-    size_t hint = 0;
-    return offRoadDistance(p, hint);
 }
 
 float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {

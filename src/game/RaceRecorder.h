@@ -45,9 +45,8 @@ public:
     bool writePlot(const std::filesystem::path& file) const;
 
     /// Sideways distance of a point from the road's centreline, minus half the road width there:
-    /// above 0 the point is off the road. Large when there is no track.
-    float offRoadDistance(Vec3 position) const;
-    /// The same, searching first near segment `hint` (updated to the nearest segment found).
+    /// above 0 the point is off the road. Large when there is no track. The search starts near
+    /// segment `hint`, which is updated to the nearest segment found.
     float offRoadDistance(Vec3 position, size_t& hint) const;
 
 private:

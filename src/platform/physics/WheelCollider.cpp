@@ -106,12 +106,7 @@ void WheelCollider::onDisable() {
     grounded_ = false;
 }
 
-void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
-    body_ = nullptr;
-    groundBody_ = nullptr;
-    grounded_ = false;
-    tyreImpulse_ = loadImpulse_ = Vec3(0);
-    travel_ = suspensionLength;
+TyreStepInput WheelCollider::tyreInput(const PhysicsWorld& physics, float step) const {
     TyreStepInput in;
     in.step = step;
     in.substeps = physics.wheelSubsteps();
@@ -120,7 +115,16 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
     in.spinDamping = spinDamping;
     in.motorTorque = motorTorque;
     in.brakeTorque = brakeTorque;
-    spin_ = TyreModel::step(in, spin_).spin;
+    return in;
+}
+
+void WheelCollider::prepareStep(PhysicsWorld& physics, float step) {
+    body_ = nullptr;
+    groundBody_ = nullptr;
+    grounded_ = false;
+    tyreImpulse_ = loadImpulse_ = Vec3(0);
+    travel_ = suspensionLength;
+    spin_ = TyreModel::step(tyreInput(physics, step), spin_).spin;
     spinAngle_ = std::fmod(spinAngle_ + spin_ * step * kRadToDeg, 360.0f);
 }
 
@@ -149,14 +153,7 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
     const float length = std::max(0.0f, suspensionLength);
     grounded_ = ground && glm::dot(ground->normal, up) > 0;
 
-    TyreStepInput in;
-    in.step = step;
-    in.substeps = physics.wheelSubsteps();
-    in.radius = radius;
-    in.inertia = inertia();
-    in.spinDamping = spinDamping;
-    in.motorTorque = motorTorque;
-    in.brakeTorque = brakeTorque;
+    TyreStepInput in = tyreInput(physics, step);
     in.forward = forwardCurve();
     in.sideways = sidewaysCurve();
 

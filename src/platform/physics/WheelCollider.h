@@ -107,6 +107,8 @@ private:
     void prepareStep(PhysicsWorld& physics, RigidBody& body, int wheelsOnBody, float step, const RayHit* hit);
     /// Without a body: the wheel only spins.
     void prepareStep(PhysicsWorld& physics, float step);
+    /// The tyre model's input for one step, before the ground is known.
+    TyreStepInput tyreInput(const PhysicsWorld& physics, float step) const;
     /// Applies the impulses worked out by prepareStep.
     void applyStep();
 
