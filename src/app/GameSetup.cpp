@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "camera/AsphaltCamera.h"
-#include "game/GameRacePlatform.h"
-#include "game/TrackBuilder.h"
-#include "game/UiLayer.h"
+#include "app/GameRacePlatform.h"
+#include "level/TrackBuilder.h"
+#include "ui/UiLayer.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/UiComponents.h"
 #include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
-#include "track/opponents/OpponentComponents.h"
-#include "track/registry/RegistryComponents.h"
+#include "opponents/OpponentComponents.h"
+#include "track/RegistryComponents.h"
 #include "ui/GameUiComponents.h"
 #include "vehicle/VehicleComponents.h"
 

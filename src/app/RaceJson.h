@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/RaceRecorder.h"
+#include "sim/RaceRecorder.h"
 
 namespace ironlap {
 

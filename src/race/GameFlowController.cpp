@@ -8,11 +8,11 @@
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
-#include "race/RaceAdverts.h"
+#include "core/RaceAdverts.h"
 #include "race/RacePlatform.h"
-#include "race/RaceResults.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
+#include "core/RaceResults.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {

@@ -9,9 +9,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "race/GameFlowController.h"
-#include "race/RaceResults.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
+#include "core/RaceResults.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {

@@ -5,8 +5,8 @@
 #include "platform/store/SettingsStore.h"
 #include "race/GameFlowController.h"
 #include "race/RacePlatform.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {

@@ -8,9 +8,9 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "track/registry/HealthStatus.h"
-#include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
+#include "core/HealthStatus.h"
+#include "track/TrackData.h"
+#include "track/WayPoint.h"
 
 namespace ironlap {
 

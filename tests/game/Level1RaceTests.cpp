@@ -5,8 +5,8 @@
 
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
-#include "game/PlayerAutopilot.h"
-#include "game/RaceRecorder.h"
+#include "sim/PlayerAutopilot.h"
+#include "sim/RaceRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Diagnostics.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "track/TrackGeometryCheck.h"
-#include "track/TrackMeshBuilder.h"
-#include "track/TrackScenery.h"
+#include "trackshape/TrackGeometryCheck.h"
+#include "trackshape/TrackMeshBuilder.h"
+#include "trackshape/TrackScenery.h"
 #include "track/TrackTestTracks.h"
 
 namespace ironlap {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "track/TrackGeometryCheck.h"
-#include "track/TrackGrid.h"
+#include "trackshape/TrackGeometryCheck.h"
+#include "trackshape/TrackGrid.h"
 #include "track/TrackTestTracks.h"
 
 namespace ironlap {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "track/TrackSpeedProfile.h"
+#include "trackshape/TrackSpeedProfile.h"
 #include "track/TrackTestTracks.h"
 
 namespace ironlap {

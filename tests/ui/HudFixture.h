@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UiLayer.h"
+#include "ui/UiLayer.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"

@@ -15,9 +15,9 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/physics/TestCar.h"
 #include "platform/physics/WheelCollider.h"
-#include "track/opponents/OpponentComponents.h"
-#include "track/opponents/VehicleBotControl.h"
-#include "track/registry/RegistryComponents.h"
+#include "opponents/OpponentComponents.h"
+#include "opponents/VehicleBotControl.h"
+#include "track/RegistryComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DrivingFixture.h"
-#include "track/TrackShape.h"
+#include "trackshape/TrackShape.h"
 
 namespace ironlap::testing {
 namespace {
