@@ -10,8 +10,9 @@ function(ironlap_record_layer name dir deps private_deps)
   set_property(GLOBAL APPEND PROPERTY IRONLAP_LAYERS "${name}|${rel}|${deps}|${private_deps}")
 endfunction()
 
-# -Wno-restrict: g++ 12 reports false positives in std::string at -O3.
-set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Werror)
+# -Wno-restrict: g++ 12 reports false positives in std::string at -O3. -Wconversion: no silent
+# narrowing of numbers (int to float, double to float); casts say where it is meant.
+set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Wconversion -Werror)
 
 function(ironlap_apply_flags target)
   target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS})

@@ -25,8 +25,9 @@ struct Region {
 template <class Test>
 float share(const Image& img, Region r, Test test) {
     int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.y0 * img.height); y < static_cast<int>(r.y1 * img.height); ++y)
-        for (int x = static_cast<int>(r.x0 * img.width); x < static_cast<int>(r.x1 * img.width); ++x, ++all)
+    const auto w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y)
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x, ++all)
             if (test(img.pixel(x, y))) ++hits;
     return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
 }

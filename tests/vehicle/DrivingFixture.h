@@ -80,12 +80,12 @@ protected:
             const Vec3 start = side == 0 ? Vec3(0, 0, 0) : Vec3(2 * radius, 0, straight);
             for (int i = 0; i < straightPoints; ++i) {
                 points.push_back(start +
-                                 Vec3(0, 0, sign * straight * static_cast<float>(i) / straightPoints));
+                                 Vec3(0, 0, sign * straight * static_cast<float>(i) / static_cast<float>(straightPoints)));
                 turnRadius.push_back(0);
             }
             const Vec3 centre = side == 0 ? Vec3(radius, 0, straight) : Vec3(radius, 0, 0);
             for (int i = 0; i < arcPoints; ++i) {
-                const float a = kPi * static_cast<float>(i) / arcPoints;
+                const float a = kPi * static_cast<float>(i) / static_cast<float>(arcPoints);
                 points.push_back(centre + sign * Vec3(-radius * std::cos(a), 0, radius * std::sin(a)));
                 turnRadius.push_back(radius);
             }

@@ -177,7 +177,7 @@ TEST_F(DrivingTest, SixBotsRaceALapWithPlacesAndOvertakes) {
     std::vector<SimpleVehicle*> cars;
     for (int i = 0; i < 6; ++i)
         cars.push_back(
-            &templateCar("Bot" + std::to_string(i), Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * i)));
+            &templateCar("Bot" + std::to_string(i), Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * static_cast<float>(i))));
     collect();
     for (SimpleVehicle* c : cars)
         c->currentWaypoint = track->NearestForwardWPIndex(c->object().transform().position());

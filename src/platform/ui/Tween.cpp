@@ -44,7 +44,7 @@ bool Tween::isPlaying() const {
 void Tween::frameUpdate() {
     const Time& time = world().time();
     const float dt = ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
-    float f = duration > 0 ? factor_ + direction_ * dt / duration : (direction_ > 0 ? 1.0f : 0.0f);
+    float f = duration > 0 ? factor_ + static_cast<float>(direction_) * dt / duration : (direction_ > 0 ? 1.0f : 0.0f);
     bool finished = false;
     switch (style) {
         case TweenStyle::Once:
