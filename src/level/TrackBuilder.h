@@ -15,15 +15,15 @@ class TrackShape;
 
 class TrackBuilder : public Component {
 public:
-    std::string trackFile;                   ///< under the asset folder, e.g. "tracks/Level1.track.json"
-    Ref<SceneObject> waypointContainer;      ///< receives one child object per waypoint
-    Ref<SceneObject> carsContainer;          ///< its cars are put on the grid, in order
-    Ref<SceneObject> finishReceiver;         ///< object of the race flow the finish trigger reports to
-    Ref<Animation> flyThrough;               ///< receives the clip "CameraFlighThrough"
-    float carRideHeight = 0.97f;             ///< m from the road to a car object's origin, wheels resting
-    float flyThroughSeconds = 4.5f;          ///< length of the fly-through clip
+    std::string trackFile;               ///< under the asset folder, e.g. "tracks/Level1.track.json"
+    Ref<SceneObject> waypointContainer;  ///< receives one child object per waypoint
+    Ref<SceneObject> carsContainer;      ///< its cars are put on the grid, in order
+    Ref<SceneObject> finishReceiver;     ///< object of the race flow the finish trigger reports to
+    Ref<Animation> flyThrough;           ///< receives the clip "CameraFlighThrough"
+    float carRideHeight = 0.97f;         ///< m from the road to a car object's origin, wheels resting
+    float flyThroughSeconds = 4.5f;      ///< length of the fly-through clip
     bool buildScenery = true;
-    bool buildVisuals = true;                ///< meshes to draw (a headless tuning run may skip them)
+    bool buildVisuals = true;  ///< meshes to draw (a headless tuning run may skip them)
     int roadLayer = 0;
 
     static void describe(ComponentType<TrackBuilder>& t);

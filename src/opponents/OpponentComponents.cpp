@@ -1,7 +1,7 @@
 #include "opponents/OpponentComponents.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "opponents/VehicleBotControl.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace ironlap {
 

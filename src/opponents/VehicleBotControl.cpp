@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/ClosestPoint.h"
+#include "core/HealthStatus.h"
+#include "core/PickupStatus.h"
 #include "core/SharedTypes.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "track/CarBodies.h"
-#include "core/HealthStatus.h"
-#include "core/PickupStatus.h"
 #include "track/TrackData.h"
 #include "track/WayPoint.h"
 #include "vehicle/SimpleVehicle.h"

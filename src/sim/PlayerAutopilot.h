@@ -33,7 +33,8 @@ public:
 
 private:
     void findTrack(World& world);
-    void planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right, const std::vector<float>& half);
+    void planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,
+                  const std::vector<float>& half);
 
     Ref<SimpleVehicle> car_;
     std::vector<Vec3> line_;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
-#include "sim/RoadOutline.h"
 #include "platform/image/Raster.h"
+#include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -20,10 +20,12 @@ void RaceRecorder::findCars(World& world) {
     halfWidth_ = std::move(road.halfWidth);
     if (const TrackData* track = RoadOutline::registryOf(world)) {
         for (size_t i = 0; i < track->vehicles.size(); ++i)
-            if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i)) cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+            if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i))
+                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
     }
     if (cars_.empty())
-        for (SimpleVehicle* v : world.findComponents<SimpleVehicle>()) cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+        for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
+            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
     for (const Tracked& t : cars_) {
         CarResult r;
         r.nickname = t.car->nickName;
@@ -89,15 +91,16 @@ void RaceRecorder::sample(World& world) {
             t.path.push_back(pos);
             char line[200];
             std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f\n",
-                          static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(), pos.x,
-                          pos.y, pos.z, car->carSpeed, racing ? t.lastOffRoad : 0.0f);
+                          static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(),
+                          pos.x, pos.y, pos.z, car->carSpeed, racing ? t.lastOffRoad : 0.0f);
             trace_ += line;
         }
     }
 }
 
 bool RaceRecorder::allFinished() const {
-    return !results_.empty() && std::all_of(results_.begin(), results_.end(), [](const CarResult& r) { return r.finished; });
+    return !results_.empty() &&
+           std::all_of(results_.begin(), results_.end(), [](const CarResult& r) { return r.finished; });
 }
 
 bool RaceRecorder::writeTrace(const std::filesystem::path& file) const {
@@ -115,10 +118,13 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
         hi = glm::max(hi, Vec2(centre_[i].x, centre_[i].z) + halfWidth_[i] + 20.0f);
     }
     const float scale = 2400.0f / std::max(hi.x - lo.x, hi.y - lo.y);  // about 1.3 px a metre on Level1
-    const int w = static_cast<int>((hi.x - lo.x) * scale) + 1, h = static_cast<int>((hi.y - lo.y) * scale) + 1;
+    const int w = static_cast<int>((hi.x - lo.x) * scale) + 1,
+              h = static_cast<int>((hi.y - lo.y) * scale) + 1;
     Raster img(w, h, {70, 120, 60, 255});
     // Seen from above with x to the right and z up the picture.
-    auto px = [&](Vec3 p) { return Vec2((p.x - lo.x) * scale, static_cast<float>(h) - (p.z - lo.y) * scale); };
+    auto px = [&](Vec3 p) {
+        return Vec2((p.x - lo.x) * scale, static_cast<float>(h) - (p.z - lo.y) * scale);
+    };
     const size_t n = centre_.size();
     for (size_t i = 0; i < n; ++i) {
         const Vec2 a = px(centre_[i]), b = px(centre_[(i + 1) % n]);

@@ -18,13 +18,13 @@ struct CarResult {
     std::string nickname;
     bool player = false;
     bool finished = false;
-    int finishOrder = 0;       ///< 1 for the first car across the line; 0 when not finished
-    int place = 0;             ///< currentPlaceOnTheTrack at its finish (or at the end of the run)
-    double finishTime = 0;     ///< s after "GO!"
-    float topSpeed = 0;        ///< km/h
-    float averageSpeed = 0;    ///< km/h over its race (to its finish, or to the end of the run)
-    double offRoad = 0;        ///< s with the car's centre outside the road's edges
-    double raceTime = 0;       ///< s from "GO!" to its finish or the end of the run
+    int finishOrder = 0;     ///< 1 for the first car across the line; 0 when not finished
+    int place = 0;           ///< currentPlaceOnTheTrack at its finish (or at the end of the run)
+    double finishTime = 0;   ///< s after "GO!"
+    float topSpeed = 0;      ///< km/h
+    float averageSpeed = 0;  ///< km/h over its race (to its finish, or to the end of the run)
+    double offRoad = 0;      ///< s with the car's centre outside the road's edges
+    double raceTime = 0;     ///< s from "GO!" to its finish or the end of the run
 };
 
 class RaceRecorder {

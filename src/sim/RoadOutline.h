@@ -11,9 +11,9 @@ namespace ironlap {
 class TrackData;
 
 struct RoadOutline {
-    std::vector<Vec3> centre;     ///< waypoint positions, m
-    std::vector<Vec3> right;      ///< unit right axis of each waypoint
-    std::vector<float> halfWidth; ///< m, half of each waypoint's roadWidth (2 m without a record)
+    std::vector<Vec3> centre;      ///< waypoint positions, m
+    std::vector<Vec3> right;       ///< unit right axis of each waypoint
+    std::vector<float> halfWidth;  ///< m, half of each waypoint's roadWidth (2 m without a record)
 
     /// The registry on the scene object "TrackData", or null.
     static TrackData* registryOf(World& world);

@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "core/HealthStatus.h"
+#include "core/PickupStatus.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "track/CarBodies.h"
-#include "core/HealthStatus.h"
-#include "core/PickupStatus.h"
 #include "track/WayPoint.h"
 
 namespace ironlap {

@@ -1,9 +1,9 @@
 // The registry, the waypoints, the cars, the bot and the obstacle as a scene file names them.
 
-#include "platform/engine/ComponentRegistry.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "opponents/OpponentComponents.h"
 #include "opponents/VehicleBotControl.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "track/Obstacle.h"
 #include "track/RegistryComponents.h"
 #include "vehicle/RaceFixture.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/CustomEventHandler.h"
+#include "core/HealthStatus.h"
+#include "core/PickupStatus.h"
 #include "core/SharedTypes.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
-#include "core/HealthStatus.h"
-#include "core/PickupStatus.h"
 #include "track/TrackData.h"
 #include "track/WayPoint.h"
 #include "vehicle/SimpleVehicle.h"

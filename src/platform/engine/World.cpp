@@ -19,7 +19,9 @@ struct World::BackgroundState {
     std::vector<SceneObject*> roots;
 };
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
@@ -42,7 +44,8 @@ World::~World() {
 
 void World::setTimeScale(float scale) {
     if (!(scale >= 0)) {
-        logError("Time scale " + std::to_string(scale) + " is not allowed; kept " + std::to_string(time_.timeScale));
+        logError("Time scale " + std::to_string(scale) + " is not allowed; kept " +
+                 std::to_string(time_.timeScale));
         return;
     }
     time_.timeScale = scale;
@@ -63,7 +66,8 @@ SceneObject& World::createDormantObject(std::string name, SceneObject* parent) {
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     if (parent && !parent->live_) {
-        logError("Can't create '" + name + "' under '" + parent->path() + "', which is not in the running scene");
+        logError("Can't create '" + name + "' under '" + parent->path() +
+                 "', which is not in the running scene");
         parent = nullptr;
     }
     SceneObject& o = createDormantObject(std::move(name), parent);
@@ -111,7 +115,8 @@ void World::discardDormant(SceneObject& root) {
         s.erase(std::remove(s.begin(), s.end(), &root), s.end());
         root.parent_ = nullptr;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
 }
 
 void World::componentAttached(Component& c) {
@@ -272,7 +277,8 @@ void World::flushDestroyed() {
         if (o->live_ || o->destroyPending_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
 }
 
 void World::keepAcrossScenes(SceneObject& object) {
@@ -376,21 +382,45 @@ void copyField(const FieldInfo& f, Component& from, Component& to,
         return it == componentMap.end() ? c : it->second;
     };
     switch (f.kind) {
-        case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
-        case FieldKind::Int: *static_cast<int*>(dst) = *static_cast<int*>(src); break;
-        case FieldKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); break;
-        case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
-        case FieldKind::Vector3: *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src); break;
-        case FieldKind::Vector4: *static_cast<Vec4*>(dst) = *static_cast<Vec4*>(src); break;
-        case FieldKind::Enum: f.writeEnum(dst, f.readEnum(src)); break;
-        case FieldKind::FloatList: *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src); break;
-        case FieldKind::IntList: *static_cast<std::vector<int>*>(dst) = *static_cast<std::vector<int>*>(src); break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(dst) = *static_cast<bool*>(src);
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(dst) = *static_cast<int*>(src);
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(dst) = *static_cast<float*>(src);
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(dst) = *static_cast<std::string*>(src);
+            break;
+        case FieldKind::Vector3:
+            *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src);
+            break;
+        case FieldKind::Vector4:
+            *static_cast<Vec4*>(dst) = *static_cast<Vec4*>(src);
+            break;
+        case FieldKind::Enum:
+            f.writeEnum(dst, f.readEnum(src));
+            break;
+        case FieldKind::FloatList:
+            *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src);
+            break;
+        case FieldKind::IntList:
+            *static_cast<std::vector<int>*>(dst) = *static_cast<std::vector<int>*>(src);
+            break;
         case FieldKind::StringList:
             *static_cast<std::vector<std::string>*>(dst) = *static_cast<std::vector<std::string>*>(src);
             break;
-        case FieldKind::Vector3List: *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src); break;
-        case FieldKind::CurveKeys: *static_cast<Curve*>(dst) = *static_cast<Curve*>(src); break;
-        case FieldKind::Template: *static_cast<TemplateRef*>(dst) = *static_cast<TemplateRef*>(src); break;
+        case FieldKind::Vector3List:
+            *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src);
+            break;
+        case FieldKind::CurveKeys:
+            *static_cast<Curve*>(dst) = *static_cast<Curve*>(src);
+            break;
+        case FieldKind::Template:
+            *static_cast<TemplateRef*>(dst) = *static_cast<TemplateRef*>(src);
+            break;
         case FieldKind::ObjectRef: {
             auto& s = *static_cast<Ref<SceneObject>*>(src);
             static_cast<Ref<SceneObject>*>(dst)->reset(s ? mapObject(s.get()) : nullptr);
@@ -469,7 +499,8 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     return copy;
 }
 
-SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
     // The copy is placed before its components are created, so that they see their real pose.
     if (parent && !parent->live_) parent = nullptr;
     SceneObject& copy = cloneDormant(original, parent);
@@ -492,7 +523,9 @@ namespace ironlap {
 // ---- scenes ----
 
 namespace {
-std::string sceneFileName(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+std::string sceneFileName(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
 }  // namespace
 
 bool World::commitLoad(std::vector<SceneObject*> newRoots, std::string_view name) {
@@ -533,7 +566,9 @@ bool World::loadSceneNow(std::string_view name) {
     return commitLoad(std::move(newRoots), name);
 }
 
-void World::loadScene(std::string_view name) { pendingScene_ = name; }
+void World::loadScene(std::string_view name) {
+    pendingScene_ = name;
+}
 
 const SceneLoadStatus& World::loadSceneInBackground(std::string_view name) {
     backgroundState_ = std::make_unique<BackgroundState>();
@@ -573,8 +608,10 @@ void World::stepBackgroundLoad() {
 
 SceneObject* World::loadTemplate(std::string_view path, std::string* errorOut) {
     auto fail = [&](const std::string& text) -> SceneObject* {
-        if (errorOut) *errorOut = text;
-        else logError(text);
+        if (errorOut)
+            *errorOut = text;
+        else
+            logError(text);
         return nullptr;
     };
     const std::string key(path);

@@ -46,7 +46,7 @@ public:
 /// Progress of a scene load in the background.
 struct SceneLoadStatus {
     std::string scene;
-    float progress = 0;     ///< 0 to 1
+    float progress = 0;  ///< 0 to 1
     bool done = false;
     bool failed = false;
 };
@@ -61,6 +61,7 @@ struct WorldSettings {
 
 class World {
     friend class SceneObject;
+
 public:
     explicit World(WorldSettings settings = {});
     ~World();
@@ -93,14 +94,17 @@ public:
     /// Copies an object tree with its components' authored values; references inside the tree
     /// point at the copies. The copy is live and active as the original's own flag says.
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
     /// The first active live object with that name (or path "A/B"), or null.
     SceneObject* find(std::string_view name) const;
     /// The first enabled component of class T on an active live object, or null.
-    template <class T> T* findComponent() const;
-    template <class T> std::vector<T*> findComponents() const;
+    template <class T>
+    T* findComponent() const;
+    template <class T>
+    std::vector<T*> findComponents() const;
 
     // ---- scenes ----
     /// Name of the running scene ("" before the first load).
@@ -121,8 +125,10 @@ public:
     const std::filesystem::path& assetRoot() const { return settings_.assetRoot; }
 
     // ---- systems ----
-    template <class T> T& addSystem(std::unique_ptr<T> system);
-    template <class T> T* system() const;
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
 
     // ---- internals used by SceneObject, Component and the loader ----
     SceneObject& createDormantObject(std::string name, SceneObject* parent);
@@ -176,7 +182,8 @@ private:
     void unloadScene();
     bool commitLoad(std::vector<SceneObject*> roots, std::string_view name);
     void stepBackgroundLoad();
-    template <class Fn> void forEachComponent(unsigned hook, Fn&& fn);
+    template <class Fn>
+    void forEachComponent(unsigned hook, Fn&& fn);
 
     WorldSettings settings_;
     Time time_;
@@ -184,9 +191,9 @@ private:
     double physicsAccumulator_ = 0;
     uint64_t lastInstanceId_ = 0;
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;    // every object, live or dormant
-    std::vector<SceneObject*> roots_;                      // live roots in creation order
-    std::vector<Component*> components_;                   // live components, creation order (nulls compacted)
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, live or dormant
+    std::vector<SceneObject*> roots_;                    // live roots in creation order
+    std::vector<Component*> components_;                 // live components, creation order (nulls compacted)
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> destroyQueue_;

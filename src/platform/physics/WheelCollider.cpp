@@ -48,9 +48,15 @@ void WheelCollider::setSidewaysCurve(const TyreCurve& c) {
     sidewaysStiffness = c.stiffness;
 }
 
-float WheelCollider::inertia() const { return std::max(1e-3f, 0.5f * mass * radius * radius); }
-float WheelCollider::rpm() const { return spin_ * kRadiansToRpm; }
-RigidBody* WheelCollider::body() const { return body_; }
+float WheelCollider::inertia() const {
+    return std::max(1e-3f, 0.5f * mass * radius * radius);
+}
+float WheelCollider::rpm() const {
+    return spin_ * kRadiansToRpm;
+}
+RigidBody* WheelCollider::body() const {
+    return body_;
+}
 
 bool WheelCollider::groundContact(WheelContact& contact) const {
     if (!grounded_) return false;
@@ -211,7 +217,8 @@ void WheelCollider::applyStep() {
     if (!grounded_ || !body_) return;
     body_->addForceAtPoint(loadImpulse_, contact_.point, ForceMode::Impulse);
     body_->addForceAtPoint(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
-    if (groundBody_) groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
+    if (groundBody_)
+        groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
 }
 
 }  // namespace ironlap
