@@ -1,4 +1,4 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "race/FinishCollider.h"
@@ -8,7 +8,7 @@
 namespace ironlap::testing {
 namespace {
 
-using CountdownTest = RaceTest;
+using CountdownTest = RaceFlowTest;
 
 TEST_F(CountdownTest, StepsShowAtTwoThreeFourAndFiveSecondsWithTheirSounds) {
     begin();

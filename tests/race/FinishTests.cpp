@@ -1,10 +1,10 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 #include "race/FinishCollider.h"
 
 namespace ironlap::testing {
 namespace {
 
-class FinishTest : public RaceTest {
+class FinishTest : public RaceFlowTest {
 protected:
     FinishCollider& finish = world.createObject("Finish").addComponent<FinishCollider>();
 

@@ -1,9 +1,9 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 
 namespace ironlap::testing {
 namespace {
 
-using KillProtocolTest = RaceTest;
+using KillProtocolTest = RaceFlowTest;
 
 TEST_F(KillProtocolTest, SlowMotionFallsThenEndsAtExactlyOneWithKillAnimationEnded) {
     raceUnderway();
@@ -44,7 +44,7 @@ TEST_F(KillProtocolTest, TheFlowHearsPlayerKilledOnlyWhileEnabled) {
     EXPECT_EQ(CustomEventHandler::PlayerKilled.size(), 0u);
 }
 
-using MenuTest = RaceTest;
+using MenuTest = RaceFlowTest;
 
 TEST_F(MenuTest, PauseAndContinueNeedTheScreenController) {
     raceUnderway();
