@@ -108,10 +108,11 @@ TEST_F(MenuTest, RetryShowsTheRaceHudFirst) {
 TEST_F(MenuTest, UpgradeMenuLogsShowsTheIndicatorAndLoadsGamePlayOneFrameLater) {
     raceUnderway();
     DiagnosticCapture capture;
+    EXPECT_FALSE(os.activityIndicatorShown());
     flow->invokeLater("OnUpgradeMenu", 0);  // pressed during a frame
     frames(1);
     EXPECT_TRUE(capture.has(Severity::Log, "OnUpgradeMenu"));
-    EXPECT_EQ(device.activityIndicatorRequests, 1);
+    EXPECT_TRUE(os.activityIndicatorShown());
     EXPECT_EQ(world.sceneName(), "");
     frames(1);
     EXPECT_EQ(world.sceneName(), "GamePlay");

@@ -1,8 +1,9 @@
 #pragma once
 // The race flow's world, on the shared race world: six cars under its cars container (the first
 // is the player's), the countdown label with its tweens, two sound sources on a null sound output,
-// a scripted device, and the stand-ins for the screens, volumes, results and adverts, which record
-// what the race flow asks of them in `calls`. Scenes load from tests/race/data.
+// scripted input and headless OS services, and the stand-ins for the screens, volumes, results and
+// adverts, which record what the race flow asks of them in `calls`. Scenes load from
+// tests/race/data.
 
 #include <memory>
 #include <string>
@@ -12,11 +13,13 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/os/OsServices.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
 #include "race/GameFlowController.h"
-#include "race/ScriptedRacePlatform.h"
 #include "support/RaceTest.h"
 
 namespace ironlap::testing {
@@ -25,7 +28,12 @@ class RaceFlowTest : public RaceTest {
 protected:
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>());
     NullAudioBackend& heard = *audio.nullBackend();
-    ScriptedRacePlatform& device = ScriptedRacePlatform::install(world);
+    // The device as the race flow reaches it: keys through the input system (keys.tap("g") is down
+    // in the next frame), the screen and the indicator through the OS services, which remember.
+    InputSystem& input =
+        world.addSystem(std::make_unique<InputSystem>(std::make_unique<ScriptedInputBackend>()));
+    ScriptedInputBackend& keys = static_cast<ScriptedInputBackend&>(input.backend());
+    OsServices& os = world.addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
     BusProbe& bus = world.createObject("BusProbe").addComponent<BusProbe>();
 
     std::vector<SimpleVehicle*> cars;
