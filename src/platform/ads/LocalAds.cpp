@@ -236,6 +236,8 @@ void LocalAds::refreshClock() {
     shownSeconds_ = left;
     if (interstitialShown()) {
         closeButton_->isEnabled = left == 0;
+        // Greyed out until it works.
+        if (auto* face = closeButton_->object().getComponent<Sprite>()) face->alpha = left == 0 ? 1.0f : 0.45f;
         closeLabel_->text = left > 0 ? "CLOSE IN " + std::to_string(left) : "CLOSE";
     } else if (rewardedVideoShown()) {
         countdownLabel_->text = std::to_string(left);
