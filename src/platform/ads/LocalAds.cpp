@@ -169,25 +169,25 @@ void LocalAds::hideBanner() {
     if (banner_) banner_->setActive(false);
 }
 
-bool LocalAds::showInterstitial(InterstitialClosed closed) {
+bool LocalAds::openWindow(Ref<SceneObject> LocalAds::*window) {
     if (adOnScreen()) return false;
     build();
-    closed_ = std::move(closed);
     clock_ = 0;
     shownSeconds_ = -1;
-    interstitial_->setActive(true);
+    (this->*window)->setActive(true);
     refreshClock();
     return true;
 }
 
+bool LocalAds::showInterstitial(InterstitialClosed closed) {
+    if (!openWindow(&LocalAds::interstitial_)) return false;
+    closed_ = std::move(closed);
+    return true;
+}
+
 bool LocalAds::showRewardedVideo(RewardedFinished finished) {
-    if (adOnScreen()) return false;
-    build();
+    if (!openWindow(&LocalAds::rewarded_)) return false;
     finished_ = std::move(finished);
-    clock_ = 0;
-    shownSeconds_ = -1;
-    rewarded_->setActive(true);
-    refreshClock();
     return true;
 }
 
@@ -237,7 +237,8 @@ void LocalAds::refreshClock() {
     if (interstitialShown()) {
         closeButton_->isEnabled = left == 0;
         // Greyed out until it works.
-        if (auto* face = closeButton_->object().getComponent<Sprite>()) face->alpha = left == 0 ? 1.0f : 0.45f;
+        if (auto* face = closeButton_->object().getComponent<Sprite>())
+            face->alpha = left == 0 ? 1.0f : 0.45f;
         closeLabel_->text = left > 0 ? "CLOSE IN " + std::to_string(left) : "CLOSE";
     } else if (rewardedVideoShown()) {
         countdownLabel_->text = std::to_string(left);

@@ -61,6 +61,8 @@ private:
     bool adOnScreen() const { return interstitialShown() || rewardedVideoShown(); }
     /// Makes the windows' objects when they do not exist (yet, or any more).
     void build();
+    /// Shows one of the two windows with its clock at 0, unless an ad is on the screen already.
+    bool openWindow(Ref<SceneObject> LocalAds::*window);
     void placeBanner();
     void refreshClock();
     void finishRewarded(bool completed);
