@@ -43,11 +43,9 @@ float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     auto measure = [&](size_t i) {
         const Vec2 a(centre_[i].x, centre_[i].z), b(centre_[(i + 1) % n].x, centre_[(i + 1) % n].z);
         const Vec2 q(p.x, p.z);
-        const Vec2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0 ? glm::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * t;
-        const float d = glm::length(q - (a + ab * t)) - half;
+        const SegmentPoint<Vec2> near = nearestOnSegment(a, b, q);
+        const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * near.t;
+        const float d = glm::length(q - near.point) - half;
         if (d < best) {
             best = d;
             hint = i;

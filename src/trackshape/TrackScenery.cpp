@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "trackshape/TrackGeometryCheck.h"
 
 namespace ironlap {
@@ -36,10 +37,7 @@ struct Footprint {
 };
 
 float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
+    return glm::length(p - nearestOnSegment(a, b, p).point);
 }
 
 Footprint footprintOf(const TrackSceneryInstance& o) {
