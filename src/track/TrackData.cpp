@@ -13,13 +13,6 @@ namespace ironlap {
 
 namespace {
 
-template <class T>
-Component* componentImplementing(const SceneObject& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<T*>(c.get())) return c.get();
-    return nullptr;
-}
-
 float localZ(Vec3 position, const SceneObject& frame) {
     return frame.transform().inverseTransformPoint(position).z;
 }
@@ -72,7 +65,7 @@ void TrackData::GetBonuses() {
     if (!bonusesContainer) return;
     for (SceneObject* child : bonusesContainer->children()) {
         bonuses.emplace_back(child);
-        basicBonuses.emplace_back(componentImplementing<PickupStatus>(*child));
+        basicBonuses.emplace_back(child->componentImplementing<PickupStatus>());
     }
 }
 
@@ -84,7 +77,7 @@ void TrackData::GetCars() {
     for (const Ref<SceneObject>& car : findCarObjects(*carsContainer, object().parent())) {
         cars.push_back(car);
         vehicles.emplace_back(carComponentOf(*car));
-        carsHealths.emplace_back(componentImplementing<HealthStatus>(*car));
+        carsHealths.emplace_back(car->componentImplementing<HealthStatus>());
     }
 }
 
