@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "race/FinishCollider.h"
 #include "race/GameFlowController.h"
+#include "track/TrackData.h"
 #include "track/WayPoint.h"
 #include "trackshape/TrackShape.h"
 #include "vehicle/SimpleVehicle.h"
@@ -48,6 +49,15 @@ void TrackBuilder::created() {
     placeCars(s);
     buildFlyThrough(s);
     built_ = true;
+    collectRegistry();
+}
+
+void TrackBuilder::collectRegistry() {
+    // The registry lists the waypoints when it is created; one created before this track found
+    // none, so it is told to look again (one created later collects them itself).
+    SceneObject* registry = world().find("TrackData");
+    TrackData* track = registry ? registry->getComponent<TrackData>() : nullptr;
+    if (track && track->waypointContainer.get() == waypointContainer.get()) track->Collect();
 }
 
 void TrackBuilder::buildWaypoints(const TrackShape& shape) {

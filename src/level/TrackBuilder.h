@@ -2,7 +2,8 @@
 // Turns one track file into the scene objects of a race: waypoint objects with their records,
 // the road, verges and barriers (drawn and solid), kerbs and markings, the ground, the finish
 // trigger, the scenery, the six cars on the start grid and the camera's fly-through clip.
-// Runs when the scene is created, before any component starts.
+// Runs when the scene is created, before any component starts, and then has the track registry
+// collect the new waypoints, wherever the registry stands in the scene file.
 
 #include <string>
 
@@ -41,6 +42,7 @@ private:
     void buildSceneryObjects(const TrackShape& shape);
     void placeCars(const TrackShape& shape);
     void buildFlyThrough(const TrackShape& shape);
+    void collectRegistry();
     bool built_ = false;
 };
 
