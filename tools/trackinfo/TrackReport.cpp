@@ -89,7 +89,7 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
     }
     lo.y -= 70.0f * (hi.x - lo.x) / static_cast<float>(widthPx);  // room for the legend at the bottom
     TopViewImage img(lo, hi, widthPx);
-    img.fill(shape.file().colours.ground);
+    img.fill(shape.file().theme.ground);
 
     for (const TrackSceneryInstance& s : shape.scenery()) {
         switch (s.kind) {
