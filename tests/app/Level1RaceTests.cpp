@@ -22,7 +22,7 @@ namespace {
 struct RaceRun {
     std::vector<CarResult> cars;
     double gameSeconds = 0;
-    std::vector<PlayedSound> sounds;  // what the (silent) sound output was asked to play
+    std::vector<PlayedSound> sounds;    // what the (silent) sound output was asked to play
     std::vector<std::string> warnings;  // the texts of the warnings and errors of the whole race
 };
 
