@@ -24,7 +24,7 @@ bool anyDown(const InputState& in, std::initializer_list<const char*> keys) {
 
 bool isFocusable(const Widget& w) {
     if (const auto* b = dynamic_cast<const Button*>(&w)) return b->isEnabled && b->isVisible();
-    return dynamic_cast<const TextInput*>(&w) && w.isVisible();
+    return (dynamic_cast<const TextInput*>(&w) || dynamic_cast<const Slider*>(&w)) && w.isVisible();
 }
 
 Vec2 centreOf(const ScreenRect& r) {
@@ -242,6 +242,11 @@ void UiSystem::handleNavigation(World& world, const InputState& in) {
         dir = {-1, 0};
     else if (window ? right : in.keyDown("gamepad dpad right"))
         dir = {1, 0};
+    // Left and right turn a focused slider instead of leaving it.
+    if (auto* slider = dynamic_cast<Slider*>(focus_.get()); slider && dir.x != 0) {
+        slider->setValue(slider->clampedValue() + dir.x * sliderStep);
+        return;
+    }
     if (dir != Vec2(0)) {
         moveFocus(dir);
         return;

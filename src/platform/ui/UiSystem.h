@@ -8,7 +8,8 @@
 //  2. feeds the focused text input: typed text, Backspace, Enter (submit);
 //  3. moves the focus between the controls of the active window and presses them:
 //     - Tab / Shift+Tab: the next / previous control, in scene order, wrapping round;
-//     - the arrow keys, the gamepad's d-pad or left stick: the nearest control that way;
+//     - the arrow keys, the gamepad's d-pad or left stick: the nearest control that way; on a
+//       focused slider left and right move its value by `sliderStep` instead;
 //     - Enter or the gamepad's A: press the focused button;
 //     - Escape, the gamepad's B or Start, the phone's back key: press the active window's back
 //       button (Button::isBackButton), or take the focus off a text input.
@@ -41,6 +42,7 @@ public:
     Vec4 focusColor{1, 0.82f, 0.2f, 1};  ///< the focus frame, rgba 0..1
     float focusThickness = 4;            ///< UI px
     float focusMargin = 4;               ///< UI px between the control and its frame
+    float sliderStep = 0.1f;             ///< a focused slider's change per left or right press
 
     /// The UI system of a World, or null.
     static UiSystem* of(const World& world) { return world.system<UiSystem>(); }
@@ -54,7 +56,7 @@ public:
     /// Where the real screen size comes from (the renderer's screen, asked each time).
     void setScreenSizeSource(std::function<Vec2()> source) { screenSize_ = std::move(source); }
 
-    /// The control with the keyboard focus (a Button or a TextInput), or null.
+    /// The control with the keyboard focus (a Button, a Slider or a TextInput), or null.
     Widget* focused() const { return focus_.get(); }
     /// Gives the focus to a control (null: to nobody).
     void setFocus(Widget* control);

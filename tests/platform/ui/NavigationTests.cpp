@@ -139,6 +139,26 @@ TEST_F(NavigationTest, ArrowsMoveToTheNearestButtonThatWayAndStayWithTheGameWith
     EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(NavigationTest, LeftAndRightTurnAFocusedSlider) {
+    SceneObject& bar = world.createObject("Slider - Music", window);
+    bar.transform().setPosition({640, 550, 0});  // below retry and menu
+    Slider& music = bar.addComponent<Slider>();
+    music.setValueWithoutNotify(0.5f);
+    music.depth = 11;
+    tap("tab");
+    tap("down");
+    tap("down");
+    EXPECT_EQ(ui->focused(), &music);
+    tap("right");
+    tap("gamepad dpad right");
+    EXPECT_NEAR(music.value, 0.7f, 1e-5f);
+    tap("left");
+    EXPECT_NEAR(music.value, 0.6f, 1e-5f);
+    EXPECT_EQ(ui->focused(), &music) << "it keeps the focus";
+    tap("up");
+    EXPECT_NE(ui->focused(), &music);
+}
+
 TEST_F(NavigationTest, BackKeysPressTheActiveWindowsBackButton) {
     for (const char* key : {"escape", "gamepad b", "gamepad start"}) tap(key);
     EXPECT_EQ(calls(), (std::vector<std::string>{"Resume", "Resume", "Resume"}));
