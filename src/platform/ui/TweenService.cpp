@@ -121,7 +121,8 @@ void TweenService::stop(const SceneObject& object) {
 }
 
 bool TweenService::isTweening(const SceneObject& object) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Running& t) { return t.object.get() == &object; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Running& t) { return t.object.get() == &object; });
 }
 
 void TweenService::beginFrame(World& world) {
@@ -135,8 +136,8 @@ void TweenService::beginFrame(World& world) {
         if (!o || o->destroyPending()) continue;
         if (!o->activeInHierarchy()) continue;
         // The frame's game time is not counted yet at the start of the frame: scale it here.
-        const float dt = t.options.ignoreTimeScale ? time.unscaledDeltaTime
-                                                   : time.unscaledDeltaTime * time.timeScale;
+        const float dt =
+            t.options.ignoreTimeScale ? time.unscaledDeltaTime : time.unscaledDeltaTime * time.timeScale;
         t.elapsed += dt;
         const float running = t.elapsed - t.options.delay;
         if (running < 0) continue;

@@ -115,12 +115,16 @@ TEST_F(TweenTest, NamedEasingFamiliesStartAtZeroEndAtOneAndHaveTheirShapes) {
         float t, value;
     };
     const Case cases[] = {
-        {TweenEase::InQuad, 0.5f, 0.25f},       {TweenEase::OutQuad, 0.5f, 0.75f},
-        {TweenEase::InOutQuad, 0.25f, 0.125f},  {TweenEase::OutCubic, 0.5f, 0.875f},
-        {TweenEase::InOutCubic, 0.75f, 0.9375f}, {TweenEase::OutCirc, 0.5f, std::sqrt(0.75f)},
+        {TweenEase::InQuad, 0.5f, 0.25f},
+        {TweenEase::OutQuad, 0.5f, 0.75f},
+        {TweenEase::InOutQuad, 0.25f, 0.125f},
+        {TweenEase::OutCubic, 0.5f, 0.875f},
+        {TweenEase::InOutCubic, 0.75f, 0.9375f},
+        {TweenEase::OutCirc, 0.5f, std::sqrt(0.75f)},
         {TweenEase::InSine, 0.25f, 1 - std::cos(0.25f * kPi / 2)},
         {TweenEase::InExpo, 0.5f, std::pow(2.0f, -5.0f)},
-        {TweenEase::OutBounce, 1 / 2.75f, 1},   {TweenEase::InOutQuint, 0.5f, 0.5f},
+        {TweenEase::OutBounce, 1 / 2.75f, 1},
+        {TweenEase::InOutQuint, 0.5f, 0.5f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Tween::easeValue(c.ease, c.t), c.value, 1e-5f) << static_cast<int>(c.ease);
