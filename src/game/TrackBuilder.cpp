@@ -1,5 +1,6 @@
 #include "game/TrackBuilder.h"
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/physics/BoxCollider.h"
@@ -29,17 +30,17 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
 }
 
 void TrackBuilder::created() {
-    const std::string path = (world().assetRoot() / trackFile).string();
-    auto file = TrackFile::load(path, trackFile);
-    if (!file) {
-        logError("Track of '" + object().path() + "': " + file.error());
-        return;
-    }
+    // Without its track the race can't be run: the scene is reported broken, not raced empty.
+    const auto refuse = [this](const std::string& why) {
+        logError("Track of '" + object().path() + "': " + why);
+        world().reportBrokenScene();
+    };
+    const auto path = pathInsideAssets(world().assetRoot(), trackFile);
+    if (!path) return refuse("TrackBuilder.trackFile: '" + trackFile + "' must stay inside the asset folder");
+    auto file = TrackFile::load(path->string(), trackFile);
+    if (!file) return refuse(file.error());
     auto shape = TrackShape::build(file.value());
-    if (!shape) {
-        logError("Track of '" + object().path() + "': " + shape.error());
-        return;
-    }
+    if (!shape) return refuse(shape.error());
     const TrackShape& s = shape.value();
     buildWaypoints(s);
     buildSurfaces(s);
@@ -94,8 +95,8 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         int collider;  // 0 none, 1 the ground surface, 2 the barriers
     };
     const Part parts[] = {
-        {"Road", &meshes.road, 1},         {"Verges", &meshes.verges, 1}, {"Barriers", &meshes.barriers, 2},
-        {"Kerbs", &meshes.kerbs, 0},       {"Markings", &meshes.markings, 0}, {"Ground", &meshes.ground, 1},
+        {"Road", &meshes.road, 1},   {"Verges", &meshes.verges, 1},     {"Barriers", &meshes.barriers, 2},
+        {"Kerbs", &meshes.kerbs, 0}, {"Markings", &meshes.markings, 0}, {"Ground", &meshes.ground, 1},
     };
     std::vector<Vec3> vertices[3];
     std::vector<int> triangles[3];
@@ -103,7 +104,8 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         if (p.mesh->empty()) continue;
         if (p.collider) {
             const int base = static_cast<int>(vertices[p.collider].size());
-            vertices[p.collider].insert(vertices[p.collider].end(), p.mesh->positions.begin(), p.mesh->positions.end());
+            vertices[p.collider].insert(vertices[p.collider].end(), p.mesh->positions.begin(),
+                                        p.mesh->positions.end());
             for (uint32_t i : p.mesh->indices) triangles[p.collider].push_back(base + static_cast<int>(i));
         }
         if (!buildVisuals) continue;
@@ -133,7 +135,8 @@ void TrackBuilder::buildFinish(const TrackShape& shape) {
     box.setSize(f.size);
     box.setTrigger(true);
     FinishCollider& finish = o.addComponent<FinishCollider>();
-    if (SceneObject* receiver = finishReceiver.get()) finish.finishMessageReceiver = receiver->getComponent<GameFlowController>();
+    if (SceneObject* receiver = finishReceiver.get())
+        finish.finishMessageReceiver = receiver->getComponent<GameFlowController>();
 }
 
 void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
@@ -149,8 +152,12 @@ void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
                 b.setColour({0.40f, 0.27f, 0.15f, 1}).addCylinder(0.2f, 1.6f, 6);
                 b.setColour({0.12f, 0.36f, 0.16f, 1}).addCone(1.6f, 5.0f, 7);
                 break;
-            case TrackSceneryKind::Bush: b.setColour({0.26f, 0.52f, 0.20f, 1}).addSphere(0.9f, 6, 4); break;
-            case TrackSceneryKind::Rock: b.setColour({0.52f, 0.50f, 0.47f, 1}).addSphere(0.8f, 5, 3); break;
+            case TrackSceneryKind::Bush:
+                b.setColour({0.26f, 0.52f, 0.20f, 1}).addSphere(0.9f, 6, 4);
+                break;
+            case TrackSceneryKind::Rock:
+                b.setColour({0.52f, 0.50f, 0.47f, 1}).addSphere(0.8f, 5, 3);
+                break;
             case TrackSceneryKind::Stand:
                 b.setColour({0.55f, 0.56f, 0.62f, 1}).addBox({10, 1, 4}, {0, 0.5f, 0});
                 b.setColour({0.75f, 0.20f, 0.18f, 1}).addBox({10, 1, 3}, {0, 1.5f, 0.5f});
@@ -163,7 +170,8 @@ void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
         const int k = static_cast<int>(s.kind);
         MeshBuilder part;
         unit(s.kind, part);
-        const Mat4 m = glm::translate(Mat4(1), s.position) * glm::mat4_cast(s.rotation) * glm::scale(Mat4(1), s.scale);
+        const Mat4 m =
+            glm::translate(Mat4(1), s.position) * glm::mat4_cast(s.rotation) * glm::scale(Mat4(1), s.scale);
         builders[k].setTransform(m).append(part.take());
     }
     static const char* names[] = {"Trees", "Pines", "Bushes", "Rocks", "Stands"};
@@ -183,7 +191,8 @@ void TrackBuilder::placeCars(const TrackShape& shape) {
         SimpleVehicle* v = car->getComponent<SimpleVehicle>();
         if (!v) continue;
         if (slot >= shape.grid().size()) {
-            logWarning("Track '" + shape.name() + "' has six grid places; '" + car->path() + "' stays where it is");
+            logWarning("Track '" + shape.name() + "' has six grid places; '" + car->path() +
+                       "' stays where it is");
             continue;
         }
         const TrackGridSlot& g = shape.grid()[slot++];
@@ -199,12 +208,15 @@ void TrackBuilder::buildFlyThrough(const TrackShape& shape) {
     clip.name = "CameraFlighThrough";
     const float last = shape.cameraPath().back().time;
     const float stretch = last > 0 ? flyThroughSeconds / last : 1.0f;
-    for (const TrackCameraPose& p : shape.cameraPath()) clip.keys.push_back({p.time * stretch, p.position, p.rotation});
+    for (const TrackCameraPose& p : shape.cameraPath())
+        clip.keys.push_back({p.time * stretch, p.position, p.rotation});
     clip.events.push_back({clip.length(), "FlyThroughAnimationFinished"});
     std::erase_if(anim->clips, [](const AnimationClip& c) { return c.name == "CameraFlighThrough"; });
     anim->clips.push_back(std::move(clip));
 }
 
-void registerGameComponents() { componentRegistry().add<TrackBuilder>(); }
+void registerGameComponents() {
+    componentRegistry().add<TrackBuilder>();
+}
 
 }  // namespace ironlap

@@ -10,6 +10,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,16 +31,30 @@ class SceneObject;
 
 /// A reference to a template file (a car, a pickup, an effect) and its loaded prototype tree.
 struct TemplateRef {
-    std::string path;               ///< file under assets/, e.g. "templates/Car.json"
-    Ref<SceneObject> prototype;     ///< the loaded, dormant tree that spawns copy
+    std::string path;            ///< file under assets/, e.g. "templates/Car.json"
+    Ref<SceneObject> prototype;  ///< the loaded, dormant tree that spawns copy
     explicit operator bool() const { return static_cast<bool>(prototype); }
 };
 
 /// The kinds of authored field the loader understands.
 enum class FieldKind {
-    Bool, Int, Float, String, Vector3, Vector4, Enum,
-    FloatList, IntList, StringList, Vector3List,
-    CurveKeys, Template, ObjectRef, ObjectRefList, ComponentRef, ComponentRefList,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector3,
+    Vector4,
+    Enum,
+    FloatList,
+    IntList,
+    StringList,
+    Vector3List,
+    CurveKeys,
+    Template,
+    ObjectRef,
+    ObjectRefList,
+    ComponentRef,
+    ComponentRefList,
 };
 
 /// Name of a field kind as written in diagnostics ("float", "object reference", ...).
@@ -60,6 +75,9 @@ struct FieldInfo {
     size_t (*refCount)(const void* field) = nullptr;
     void (*writeRef)(void* field, size_t index, Component* value) = nullptr;  ///< index == size appends
     void (*clearRefs)(void* field) = nullptr;
+    // Numbers (and each number of a list): the values a file may give; the loader refuses others.
+    double least = -HUGE_VAL;
+    double most = HUGE_VAL;
 };
 
 /// One by-name operation of a component class.
@@ -80,37 +98,59 @@ public:
     std::vector<MessageInfo> messages;
 
     const FieldInfo* field(std::string_view fieldName) const {
-        for (const FieldInfo& f : fields) if (f.name == fieldName) return &f;
+        for (const FieldInfo& f : fields)
+            if (f.name == fieldName) return &f;
         return nullptr;
     }
     const MessageInfo* message(uint32_t id) const {
-        for (const MessageInfo& m : messages) if (m.id == id) return &m;
+        for (const MessageInfo& m : messages)
+            if (m.id == id) return &m;
         return nullptr;
     }
 };
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsRefList : std::false_type {};
-template <class T> struct IsRefList<std::vector<Ref<T>>> : std::true_type { using Target = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {
+    using Target = T;
+};
 
 template <class A>
 bool convertArg(const MessageArg& arg, A& out) {
-    if (const A* v = std::get_if<A>(&arg)) { out = *v; return true; }
+    if (const A* v = std::get_if<A>(&arg)) {
+        out = *v;
+        return true;
+    }
     if constexpr (std::is_same_v<A, float>) {
-        if (const int* i = std::get_if<int>(&arg)) { out = static_cast<float>(*i); return true; }
+        if (const int* i = std::get_if<int>(&arg)) {
+            out = static_cast<float>(*i);
+            return true;
+        }
     }
     return false;
 }
 std::string demangle(const char* name);
 std::string argMismatch(std::string_view op, std::string_view expected, const MessageArg& got);
-template <class A> constexpr std::string_view argTypeName() {
-    if constexpr (std::is_same_v<A, bool>) return "bool";
-    else if constexpr (std::is_same_v<A, int>) return "int";
-    else if constexpr (std::is_same_v<A, float>) return "float";
-    else if constexpr (std::is_same_v<A, std::string>) return "string";
-    else return "object";
+template <class A>
+constexpr std::string_view argTypeName() {
+    if constexpr (std::is_same_v<A, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<A, int>)
+        return "int";
+    else if constexpr (std::is_same_v<A, float>)
+        return "float";
+    else if constexpr (std::is_same_v<A, std::string>)
+        return "string";
+    else
+        return "object";
 }
 }  // namespace detail
 
@@ -130,24 +170,38 @@ public:
         FieldInfo f;
         f.name = fieldName;
         f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
-        if constexpr (std::is_same_v<F, bool>) f.kind = FieldKind::Bool;
-        else if constexpr (std::is_same_v<F, int>) f.kind = FieldKind::Int;
-        else if constexpr (std::is_same_v<F, float>) f.kind = FieldKind::Float;
-        else if constexpr (std::is_same_v<F, std::string>) f.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<F, Vec3>) f.kind = FieldKind::Vector3;
-        else if constexpr (std::is_same_v<F, Vec4>) f.kind = FieldKind::Vector4;
+        if constexpr (std::is_same_v<F, bool>)
+            f.kind = FieldKind::Bool;
+        else if constexpr (std::is_same_v<F, int>)
+            f.kind = FieldKind::Int;
+        else if constexpr (std::is_same_v<F, float>)
+            f.kind = FieldKind::Float;
+        else if constexpr (std::is_same_v<F, std::string>)
+            f.kind = FieldKind::String;
+        else if constexpr (std::is_same_v<F, Vec3>)
+            f.kind = FieldKind::Vector3;
+        else if constexpr (std::is_same_v<F, Vec4>)
+            f.kind = FieldKind::Vector4;
         else if constexpr (std::is_enum_v<F>) {
             f.kind = FieldKind::Enum;
             f.readEnum = [](const void* p) { return static_cast<int>(*static_cast<const F*>(p)); };
             f.writeEnum = [](void* p, int v) { *static_cast<F*>(p) = static_cast<F>(v); };
-        } else if constexpr (std::is_same_v<F, std::vector<float>>) f.kind = FieldKind::FloatList;
-        else if constexpr (std::is_same_v<F, std::vector<int>>) f.kind = FieldKind::IntList;
-        else if constexpr (std::is_same_v<F, std::vector<std::string>>) f.kind = FieldKind::StringList;
-        else if constexpr (std::is_same_v<F, std::vector<Vec3>>) f.kind = FieldKind::Vector3List;
-        else if constexpr (std::is_same_v<F, Curve>) f.kind = FieldKind::CurveKeys;
-        else if constexpr (std::is_same_v<F, TemplateRef>) f.kind = FieldKind::Template;
-        else if constexpr (std::is_same_v<F, Ref<SceneObject>>) f.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_same_v<F, std::vector<Ref<SceneObject>>>) f.kind = FieldKind::ObjectRefList;
+        } else if constexpr (std::is_same_v<F, std::vector<float>>)
+            f.kind = FieldKind::FloatList;
+        else if constexpr (std::is_same_v<F, std::vector<int>>)
+            f.kind = FieldKind::IntList;
+        else if constexpr (std::is_same_v<F, std::vector<std::string>>)
+            f.kind = FieldKind::StringList;
+        else if constexpr (std::is_same_v<F, std::vector<Vec3>>)
+            f.kind = FieldKind::Vector3List;
+        else if constexpr (std::is_same_v<F, Curve>)
+            f.kind = FieldKind::CurveKeys;
+        else if constexpr (std::is_same_v<F, TemplateRef>)
+            f.kind = FieldKind::Template;
+        else if constexpr (std::is_same_v<F, Ref<SceneObject>>)
+            f.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_same_v<F, std::vector<Ref<SceneObject>>>)
+            f.kind = FieldKind::ObjectRefList;
         else if constexpr (detail::IsRef<F>::value) {
             using T = typename detail::IsRef<F>::Target;
             f.kind = FieldKind::ComponentRef;
@@ -160,7 +214,9 @@ public:
             using T = typename detail::IsRefList<F>::Target;
             f.kind = FieldKind::ComponentRefList;
             describeRef<T>(f);
-            f.readRef = [](const void* p, size_t i) -> Component* { return (*static_cast<const F*>(p))[i].get(); };
+            f.readRef = [](const void* p, size_t i) -> Component* {
+                return (*static_cast<const F*>(p))[i].get();
+            };
             f.refCount = [](const void* p) -> size_t { return static_cast<const F*>(p)->size(); };
             f.writeRef = [](void* p, size_t i, Component* v) {
                 F& list = *static_cast<F*>(p);
@@ -175,13 +231,21 @@ public:
         return *this;
     }
 
+    /// Limits the values a file may give the field declared last (a count, a mass, a radius): the
+    /// loader refuses a number outside [least, most], naming the file, the object and the field.
+    ComponentType& range(double least, double most) {
+        info_.fields.back().least = least;
+        info_.fields.back().most = most;
+        return *this;
+    }
+
     /// An operation without argument. It also runs for a message that carries one (ignored).
     ComponentType& message(std::string_view op, void (C::*fn)()) {
-        info_.messages.push_back({MessageName(op).id(), std::string(op),
-                                  [fn](Component& c, const MessageArg&, std::string&) {
-                                      (static_cast<C&>(c).*fn)();
-                                      return true;
-                                  }});
+        info_.messages.push_back(
+            {MessageName(op).id(), std::string(op), [fn](Component& c, const MessageArg&, std::string&) {
+                 (static_cast<C&>(c).*fn)();
+                 return true;
+             }});
         return *this;
     }
     /// An operation with one argument: bool, int, float, std::string (by value or const&) or SceneObject*.
@@ -193,7 +257,8 @@ public:
                                   [fn, opName](Component& c, const MessageArg& arg, std::string& error) {
                                       Arg value{};
                                       if (!detail::convertArg<Arg>(arg, value)) {
-                                          error = detail::argMismatch(opName, detail::argTypeName<Arg>(), arg);
+                                          error =
+                                              detail::argMismatch(opName, detail::argTypeName<Arg>(), arg);
                                           return false;
                                       }
                                       (static_cast<C&>(c).*fn)(value);

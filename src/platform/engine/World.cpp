@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -19,7 +21,9 @@ struct World::BackgroundState {
     std::vector<SceneObject*> roots;
 };
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
@@ -42,7 +46,8 @@ World::~World() {
 
 void World::setTimeScale(float scale) {
     if (!(scale >= 0)) {
-        logError("Time scale " + std::to_string(scale) + " is not allowed; kept " + std::to_string(time_.timeScale));
+        logError("Time scale " + std::to_string(scale) + " is not allowed; kept " +
+                 std::to_string(time_.timeScale));
         return;
     }
     time_.timeScale = scale;
@@ -63,7 +68,8 @@ SceneObject& World::createDormantObject(std::string name, SceneObject* parent) {
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     if (parent && !parent->live_) {
-        logError("Can't create '" + name + "' under '" + parent->path() + "', which is not in the running scene");
+        logError("Can't create '" + name + "' under '" + parent->path() +
+                 "', which is not in the running scene");
         parent = nullptr;
     }
     SceneObject& o = createDormantObject(std::move(name), parent);
@@ -111,7 +117,8 @@ void World::discardDormant(SceneObject& root) {
         s.erase(std::remove(s.begin(), s.end(), &root), s.end());
         root.parent_ = nullptr;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
 }
 
 void World::componentAttached(Component& c) {
@@ -272,7 +279,8 @@ void World::flushDestroyed() {
         if (o->live_ || o->destroyPending_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_ && !o->live_; });
 }
 
 void World::keepAcrossScenes(SceneObject& object) {
@@ -376,21 +384,45 @@ void copyField(const FieldInfo& f, Component& from, Component& to,
         return it == componentMap.end() ? c : it->second;
     };
     switch (f.kind) {
-        case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
-        case FieldKind::Int: *static_cast<int*>(dst) = *static_cast<int*>(src); break;
-        case FieldKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); break;
-        case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
-        case FieldKind::Vector3: *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src); break;
-        case FieldKind::Vector4: *static_cast<Vec4*>(dst) = *static_cast<Vec4*>(src); break;
-        case FieldKind::Enum: f.writeEnum(dst, f.readEnum(src)); break;
-        case FieldKind::FloatList: *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src); break;
-        case FieldKind::IntList: *static_cast<std::vector<int>*>(dst) = *static_cast<std::vector<int>*>(src); break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(dst) = *static_cast<bool*>(src);
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(dst) = *static_cast<int*>(src);
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(dst) = *static_cast<float*>(src);
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(dst) = *static_cast<std::string*>(src);
+            break;
+        case FieldKind::Vector3:
+            *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src);
+            break;
+        case FieldKind::Vector4:
+            *static_cast<Vec4*>(dst) = *static_cast<Vec4*>(src);
+            break;
+        case FieldKind::Enum:
+            f.writeEnum(dst, f.readEnum(src));
+            break;
+        case FieldKind::FloatList:
+            *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src);
+            break;
+        case FieldKind::IntList:
+            *static_cast<std::vector<int>*>(dst) = *static_cast<std::vector<int>*>(src);
+            break;
         case FieldKind::StringList:
             *static_cast<std::vector<std::string>*>(dst) = *static_cast<std::vector<std::string>*>(src);
             break;
-        case FieldKind::Vector3List: *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src); break;
-        case FieldKind::CurveKeys: *static_cast<Curve*>(dst) = *static_cast<Curve*>(src); break;
-        case FieldKind::Template: *static_cast<TemplateRef*>(dst) = *static_cast<TemplateRef*>(src); break;
+        case FieldKind::Vector3List:
+            *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src);
+            break;
+        case FieldKind::CurveKeys:
+            *static_cast<Curve*>(dst) = *static_cast<Curve*>(src);
+            break;
+        case FieldKind::Template:
+            *static_cast<TemplateRef*>(dst) = *static_cast<TemplateRef*>(src);
+            break;
         case FieldKind::ObjectRef: {
             auto& s = *static_cast<Ref<SceneObject>*>(src);
             static_cast<Ref<SceneObject>*>(dst)->reset(s ? mapObject(s.get()) : nullptr);
@@ -469,7 +501,8 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     return copy;
 }
 
-SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
     // The copy is placed before its components are created, so that they see their real pose.
     if (parent && !parent->live_) parent = nullptr;
     SceneObject& copy = cloneDormant(original, parent);
@@ -492,7 +525,21 @@ namespace ironlap {
 // ---- scenes ----
 
 namespace {
-std::string sceneFileName(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+std::string sceneFileName(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
+
+/// The scene file of `name` under the asset folder, or an error when the name leads outside it
+/// (a scene name comes from a file: LoadingScene.firstScene, a menu button).
+std::optional<std::filesystem::path> sceneFile(const std::filesystem::path& root, std::string_view name,
+                                               std::string& error) {
+    const std::string display = sceneFileName(name);
+    auto file = name.empty() || name.find('/') != std::string_view::npos ? std::nullopt
+                                                                         : pathInsideAssets(root, display);
+    if (!file)
+        error = "scene name '" + std::string(name) + "' must name a file in the asset folder's scenes/";
+    return file;
+}
 }  // namespace
 
 bool World::commitLoad(std::vector<SceneObject*> newRoots, std::string_view name) {
@@ -516,24 +563,28 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string_view na
     std::vector<SceneObject*> newRoots;
     if (!doc || !buildSceneObjects(*this, *doc, newRoots, error)) {
         logError("Can't load scene '" + std::string(name) + "': " + error);
+        ++brokenSceneLoads_;
         return false;
     }
     return commitLoad(std::move(newRoots), name);
 }
 
 bool World::loadSceneNow(std::string_view name) {
-    const std::string display = sceneFileName(name);
     std::string error;
-    auto doc = readSceneDocument(settings_.assetRoot / display, display, error);
+    const auto file = sceneFile(settings_.assetRoot, name, error);
+    auto doc = file ? readSceneDocument(*file, sceneFileName(name), error) : nullptr;
     std::vector<SceneObject*> newRoots;
     if (!doc || !buildSceneObjects(*this, *doc, newRoots, error)) {
         logError("Can't load scene '" + std::string(name) + "': " + error);
+        ++brokenSceneLoads_;
         return false;
     }
     return commitLoad(std::move(newRoots), name);
 }
 
-void World::loadScene(std::string_view name) { pendingScene_ = name; }
+void World::loadScene(std::string_view name) {
+    pendingScene_ = name;
+}
 
 const SceneLoadStatus& World::loadSceneInBackground(std::string_view name) {
     backgroundState_ = std::make_unique<BackgroundState>();
@@ -545,10 +596,10 @@ const SceneLoadStatus& World::loadSceneInBackground(std::string_view name) {
 void World::stepBackgroundLoad() {
     BackgroundState& b = *backgroundState_;
     std::string error;
-    const std::string display = sceneFileName(b.name);
     switch (b.stage++) {
         case 0:  // read and parse
-            b.document.reset(readSceneDocument(settings_.assetRoot / display, display, error).release());
+            if (const auto file = sceneFile(settings_.assetRoot, b.name, error))
+                b.document.reset(readSceneDocument(*file, sceneFileName(b.name), error).release());
             background_.progress = 0.34f;
             break;
         case 1:  // build the dormant objects
@@ -566,32 +617,10 @@ void World::stepBackgroundLoad() {
     }
     if (b.stage == 1 && b.document) return;
     logError("Can't load scene '" + b.name + "': " + error);
+    ++brokenSceneLoads_;
     background_.failed = true;
     background_.done = true;
     backgroundState_.reset();
-}
-
-SceneObject* World::loadTemplate(std::string_view path, std::string* errorOut) {
-    auto fail = [&](const std::string& text) -> SceneObject* {
-        if (errorOut) *errorOut = text;
-        else logError(text);
-        return nullptr;
-    };
-    const std::string key(path);
-    if (auto it = templates_.find(key); it != templates_.end()) {
-        if (it->second) return it->second.get();
-        if (loadingTemplates_.count(key)) return fail("Template '" + key + "' includes itself");
-    }
-    if (key.find("..") != std::string::npos || (!key.empty() && key.front() == '/'))
-        return fail("Template path '" + key + "' must stay inside the asset folder");
-    loadingTemplates_.insert(key);
-    std::string error;
-    auto doc = readSceneDocument(settings_.assetRoot / key, key, error);
-    SceneObject* root = doc ? buildTemplate(*this, *doc, error) : nullptr;
-    loadingTemplates_.erase(key);
-    if (!root) return fail("Can't load template '" + key + "': " + error);
-    templates_[key] = Ref<SceneObject>(root);
-    return root;
 }
 
 }  // namespace ironlap

@@ -46,7 +46,7 @@ public:
 /// Progress of a scene load in the background.
 struct SceneLoadStatus {
     std::string scene;
-    float progress = 0;     ///< 0 to 1
+    float progress = 0;  ///< 0 to 1
     bool done = false;
     bool failed = false;
 };
@@ -61,6 +61,7 @@ struct WorldSettings {
 
 class World {
     friend class SceneObject;
+
 public:
     explicit World(WorldSettings settings = {});
     ~World();
@@ -93,14 +94,17 @@ public:
     /// Copies an object tree with its components' authored values; references inside the tree
     /// point at the copies. The copy is live and active as the original's own flag says.
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
     /// The first active live object with that name (or path "A/B"), or null.
     SceneObject* find(std::string_view name) const;
     /// The first enabled component of class T on an active live object, or null.
-    template <class T> T* findComponent() const;
-    template <class T> std::vector<T*> findComponents() const;
+    template <class T>
+    T* findComponent() const;
+    template <class T>
+    std::vector<T*> findComponents() const;
 
     // ---- scenes ----
     /// Name of the running scene ("" before the first load).
@@ -119,10 +123,18 @@ public:
     /// With `error` given, a failure is written there instead of being logged.
     SceneObject* loadTemplate(std::string_view path, std::string* error = nullptr);
     const std::filesystem::path& assetRoot() const { return settings_.assetRoot; }
+    /// Marks the scene being loaded as broken: a component whose authored data can't be used (a
+    /// track that fails its checks) reports it from created(), after its own error naming the file.
+    void reportBrokenScene() { ++brokenSceneLoads_; }
+    /// Scene loads that failed or were reported broken since the World was made. A tool that was
+    /// asked for one scene exits non-zero when this is above 0.
+    int brokenSceneLoads() const { return brokenSceneLoads_; }
 
     // ---- systems ----
-    template <class T> T& addSystem(std::unique_ptr<T> system);
-    template <class T> T* system() const;
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
 
     // ---- internals used by SceneObject, Component and the loader ----
     SceneObject& createDormantObject(std::string name, SceneObject* parent);
@@ -176,7 +188,8 @@ private:
     void unloadScene();
     bool commitLoad(std::vector<SceneObject*> roots, std::string_view name);
     void stepBackgroundLoad();
-    template <class Fn> void forEachComponent(unsigned hook, Fn&& fn);
+    template <class Fn>
+    void forEachComponent(unsigned hook, Fn&& fn);
 
     WorldSettings settings_;
     Time time_;
@@ -184,9 +197,9 @@ private:
     double physicsAccumulator_ = 0;
     uint64_t lastInstanceId_ = 0;
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;    // every object, live or dormant
-    std::vector<SceneObject*> roots_;                      // live roots in creation order
-    std::vector<Component*> components_;                   // live components, creation order (nulls compacted)
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, live or dormant
+    std::vector<SceneObject*> roots_;                    // live roots in creation order
+    std::vector<Component*> components_;                 // live components, creation order (nulls compacted)
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
@@ -194,11 +207,12 @@ private:
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<DelayedCall> delayed_;
     std::unordered_map<std::string, Ref<SceneObject>> templates_;
-    std::unordered_set<std::string> loadingTemplates_;
+    std::vector<std::string> loadingTemplates_;  // the chain of templates being loaded, outermost first
     SceneObject* templateHolder_ = nullptr;
 
     std::string sceneName_;
     std::string pendingScene_;
+    int brokenSceneLoads_ = 0;
     SceneLoadStatus background_;
     struct BackgroundState;
     std::unique_ptr<BackgroundState> backgroundState_;

@@ -34,6 +34,7 @@ RigidBody::~RigidBody() {
 void RigidBody::describe(ComponentType<RigidBody>& t) {
     t.name("RigidBody")
         .field("mass", &RigidBody::mass_)
+        .range(0.001, 1e6)
         .field("linearDrag", &RigidBody::linearDrag_)
         .field("angularDrag", &RigidBody::angularDrag_)
         .field("affectedByGravity", &RigidBody::affectedByGravity_)
@@ -50,12 +51,14 @@ void RigidBody::onEnable() {
     }
     for (RigidBody* other : object().getComponents<RigidBody>())
         if (other != this && other->record_) {
-            logError(object().path() + ": RigidBody: the object already has a rigid body; this one is ignored");
+            logError(object().path() +
+                     ": RigidBody: the object already has a rigid body; this one is ignored");
             physics_ = nullptr;
             return;
         }
     if (!(mass_ > 0)) {
-        logWarning(object().path() + ": RigidBody.mass: " + std::to_string(mass_) + " is not above 0; 1 kg is used");
+        logWarning(object().path() + ": RigidBody.mass: " + std::to_string(mass_) +
+                   " is not above 0; 1 kg is used");
         mass_ = 1;
     }
     physics_->addBody(*this);
@@ -70,15 +73,20 @@ void RigidBody::onDisable() {
 
 void RigidBody::setMass(float kg) {
     if (!(kg > 0)) {
-        logWarning(object().path() + ": RigidBody.setMass: " + std::to_string(kg) + " kg is not above 0; ignored");
+        logWarning(object().path() + ": RigidBody.setMass: " + std::to_string(kg) +
+                   " kg is not above 0; ignored");
         return;
     }
     mass_ = kg;
     if (physics_) physics_->bodyKindChanged(*this);
 }
 
-void RigidBody::setLinearDrag(float perSecond) { linearDrag_ = std::max(0.0f, perSecond); }
-void RigidBody::setAngularDrag(float perSecond) { angularDrag_ = std::max(0.0f, perSecond); }
+void RigidBody::setLinearDrag(float perSecond) {
+    linearDrag_ = std::max(0.0f, perSecond);
+}
+void RigidBody::setAngularDrag(float perSecond) {
+    angularDrag_ = std::max(0.0f, perSecond);
+}
 
 void RigidBody::setAffectedByGravity(bool on) {
     affectedByGravity_ = on;
@@ -102,11 +110,15 @@ Vec3 RigidBody::worldCentreOfMass() const {
     return transform().transformPoint(centreOfMass_);
 }
 
-void RigidBody::setMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(0.0f, radiansPerSecond); }
+void RigidBody::setMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(0.0f, radiansPerSecond);
+}
 
 // ---- motion ----
 
-Vec3 RigidBody::velocity() const { return record_ ? fromBt(record_->body->getLinearVelocity()) : Vec3(0); }
+Vec3 RigidBody::velocity() const {
+    return record_ ? fromBt(record_->body->getLinearVelocity()) : Vec3(0);
+}
 
 void RigidBody::setVelocity(Vec3 v) {
     if (!record_ || isKinematic_) return;
@@ -114,7 +126,9 @@ void RigidBody::setVelocity(Vec3 v) {
     record_->body->activate(true);
 }
 
-Vec3 RigidBody::angularVelocity() const { return record_ ? fromBt(record_->body->getAngularVelocity()) : Vec3(0); }
+Vec3 RigidBody::angularVelocity() const {
+    return record_ ? fromBt(record_->body->getAngularVelocity()) : Vec3(0);
+}
 
 void RigidBody::setAngularVelocity(Vec3 w) {
     if (!record_ || isKinematic_) return;
@@ -133,15 +147,25 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
     btRigidBody& b = *record_->body;
     const btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(f); break;
-        case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + f);
+            break;
     }
     b.activate(true);
 }
 
-void RigidBody::addLocalForce(Vec3 force, ForceMode mode) { addForce(transform().rotation() * force, mode); }
+void RigidBody::addLocalForce(Vec3 force, ForceMode mode) {
+    addForce(transform().rotation() * force, mode);
+}
 
 void RigidBody::addForceAtPoint(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     if (!record_ || isKinematic_) return;
@@ -149,10 +173,18 @@ void RigidBody::addForceAtPoint(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     const btVector3 arm = toBt(worldPoint) - b.getWorldTransform().getOrigin();
     const btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: b.applyForce(f, arm); break;
-        case ForceMode::Acceleration: b.applyForce(f * mass_, arm); break;
-        case ForceMode::Impulse: b.applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: b.applyImpulse(f * mass_, arm); break;
+        case ForceMode::Force:
+            b.applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(f * mass_, arm);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(f * mass_, arm);
+            break;
     }
     b.activate(true);
 }
@@ -162,17 +194,29 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     btRigidBody& b = *record_->body;
     const btVector3 t = toBt(torque);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Acceleration: b.applyTorque(applyInertia(b, t)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(applyInertia(b, t));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t);
+            break;
     }
     b.activate(true);
 }
 
-void RigidBody::addLocalTorque(Vec3 torque, ForceMode mode) { addTorque(transform().rotation() * torque, mode); }
+void RigidBody::addLocalTorque(Vec3 torque, ForceMode mode) {
+    addTorque(transform().rotation() * torque, mode);
+}
 
-float RigidBody::inverseMass() const { return record_ ? record_->body->getInvMass() : 0.0f; }
+float RigidBody::inverseMass() const {
+    return record_ ? record_->body->getInvMass() : 0.0f;
+}
 
 Vec3 RigidBody::applyInverseInertia(Vec3 v) const {
     if (!record_) return Vec3(0);
@@ -184,7 +228,9 @@ Vec3 RigidBody::inertia() const {
     return fromBt(record_->unitInertia) * mass_;
 }
 
-bool RigidBody::isAsleep() const { return record_ && record_->body->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::isAsleep() const {
+    return record_ && record_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 void RigidBody::putToSleep() {
     if (!record_ || isKinematic_ || record_->body->getActivationState() == DISABLE_DEACTIVATION) return;

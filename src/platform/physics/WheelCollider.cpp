@@ -48,9 +48,15 @@ void WheelCollider::setSidewaysCurve(const TyreCurve& c) {
     sidewaysStiffness = c.stiffness;
 }
 
-float WheelCollider::inertia() const { return std::max(1e-3f, 0.5f * mass * radius * radius); }
-float WheelCollider::rpm() const { return spin_ * kRadiansToRpm; }
-RigidBody* WheelCollider::body() const { return body_; }
+float WheelCollider::inertia() const {
+    return std::max(1e-3f, 0.5f * mass * radius * radius);
+}
+float WheelCollider::rpm() const {
+    return spin_ * kRadiansToRpm;
+}
+RigidBody* WheelCollider::body() const {
+    return body_;
+}
 
 bool WheelCollider::groundContact(WheelContact& contact) const {
     if (!grounded_) return false;
@@ -68,13 +74,17 @@ void WheelCollider::pose(Vec3& position, Quat& rotation) const {
 void WheelCollider::describe(ComponentType<WheelCollider>& t) {
     t.name("WheelCollider")
         .field("motorTorque", &WheelCollider::motorTorque)
+        .range(-1e6, 1e6)
         .field("brakeTorque", &WheelCollider::brakeTorque)
+        .range(-1e6, 1e6)
         .field("steerAngle", &WheelCollider::steerAngle)
         .field("radius", &WheelCollider::radius)
+        .range(0.01, 10)
         .field("suspensionLength", &WheelCollider::suspensionLength)
         .field("spring", &WheelCollider::spring)
         .field("damper", &WheelCollider::damper)
         .field("mass", &WheelCollider::mass)
+        .range(0.01, 10000)
         .field("spinDamping", &WheelCollider::spinDamping)
         .field("tyreForceHeight", &WheelCollider::tyreForceHeight)
         .field("forwardPeakSlip", &WheelCollider::forwardPeakSlip)
@@ -211,7 +221,8 @@ void WheelCollider::applyStep() {
     if (!grounded_ || !body_) return;
     body_->addForceAtPoint(loadImpulse_, contact_.point, ForceMode::Impulse);
     body_->addForceAtPoint(tyreImpulse_, tyrePoint_, ForceMode::Impulse);
-    if (groundBody_) groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
+    if (groundBody_)
+        groundBody_->addForceAtPoint(-(loadImpulse_ + tyreImpulse_), contact_.point, ForceMode::Impulse);
 }
 
 }  // namespace ironlap
