@@ -1,7 +1,18 @@
 # Helpers that give every target of ours the same warnings, include root and sanitizer flags.
+# Every library and program also records its folder and its dependencies in the global property
+# IRONLAP_LAYERS; the top-level CMakeLists.txt writes them to layers.txt in the build folder, where
+# the layering check (scripts/check-layers.py, run by the tests) compares them with the includes.
 
-# -Wno-restrict: g++ 12 reports false positives in std::string at -O3.
-set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Werror)
+function(ironlap_record_layer name dir deps private_deps)
+  string(REPLACE ";" "," deps "${deps}")
+  string(REPLACE ";" "," private_deps "${private_deps}")
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  set_property(GLOBAL APPEND PROPERTY IRONLAP_LAYERS "${name}|${rel}|${deps}|${private_deps}")
+endfunction()
+
+# -Wno-restrict: g++ 12 reports false positives in std::string at -O3. -Wconversion: no silent
+# narrowing of numbers (int to float, double to float); casts say where it is meant.
+set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Wconversion -Werror)
 
 function(ironlap_apply_flags target)
   target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS})
@@ -21,6 +32,7 @@ function(ironlap_library name)
     target_link_options(${name} PUBLIC -fsanitize=address,undefined)
   endif()
   ironlap_apply_flags(${name})
+  ironlap_record_layer(${name} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_DEPS}" "${ARG_PRIVATE_DEPS}")
 endfunction()
 
 # ironlap_executable(NAME SOURCES a.cpp ... DEPS lib ...)
@@ -29,6 +41,7 @@ function(ironlap_executable name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   ironlap_apply_flags(${name})
+  ironlap_record_layer(${name} ${CMAKE_CURRENT_SOURCE_DIR} "" "${ARG_DEPS}")
 endfunction()
 
 # ironlap_test(NAME SOURCES a.cpp ... DEPS lib ...): one GoogleTest executable, registered with CTest.

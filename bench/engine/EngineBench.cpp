@@ -10,7 +10,9 @@ class Spinner : public Component {
 public:
     float angle = 0;
     int hits = 0;
-    static void describe(ComponentType<Spinner>& t) { t.name("Spinner").message("OnRespawn", &Spinner::OnRespawn); }
+    static void describe(ComponentType<Spinner>& t) {
+        t.name("Spinner").message("OnRespawn", &Spinner::OnRespawn);
+    }
     void OnRespawn() { ++hits; }
 
 protected:
@@ -26,8 +28,10 @@ void BM_FrameLoop10kComponents(benchmark::State& state) {
     for (int o = 0; o < 1000; ++o) {
         SceneObject& obj = world.createObject("O" + std::to_string(o));
         for (int c = 0; c < 10; ++c) {
-            if (c % 3 == 0) obj.addComponent<Spinner>();
-            else obj.addComponent<Idle>();
+            if (c % 3 == 0)
+                obj.addComponent<Spinner>();
+            else
+                obj.addComponent<Idle>();
         }
     }
     world.runFrame(1.0f / 60);

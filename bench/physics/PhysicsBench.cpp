@@ -23,10 +23,10 @@ namespace ironlap {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kRingRadius = 300;    // m, centreline
-constexpr int kSegments = 1000;       // around the ring
-constexpr int kCrossCells = 10;       // across it: 8 flat cells of road, a kerb on each side
-constexpr float kRoadWidth = 16;      // m
+constexpr float kRingRadius = 300;  // m, centreline
+constexpr int kSegments = 1000;     // around the ring
+constexpr int kCrossCells = 10;     // across it: 8 flat cells of road, a kerb on each side
+constexpr float kRoadWidth = 16;    // m
 
 // A ring road: 1,000 × 10 quads, 20,000 triangles, the outer cells rising into kerbs.
 void ringTrack(std::vector<Vec3>& vertices, std::vector<int>& triangles) {
@@ -82,7 +82,8 @@ struct Race {
     static void steer(TestCar& car) {
         const Vec3 p = car.root->transform().position();
         const float r = std::hypot(p.x, p.z);
-        const float a = std::atan2(p.x, p.z) + 25 / kRingRadius;  // clockwise seen from above: the angle grows
+        const float a =
+            std::atan2(p.x, p.z) + 25 / kRingRadius;  // clockwise seen from above: the angle grows
         const Vec3 target{r * std::sin(a), p.y, r * std::cos(a)};
         const Vec3 local = car.root->transform().inverseTransformPoint(target);
         const float steer = std::atan2(2 * TestCar::kWheelbase * local.x, glm::dot(local, local)) * kRadToDeg;
@@ -98,9 +99,9 @@ void BM_CarsOnTrack(benchmark::State& state) {
     for (const TestCar& c : race.cars) speed += c.speedKmh();
     state.counters["cars"] = static_cast<double>(race.cars.size());
     state.counters["mean_kmh"] = speed / static_cast<float>(race.cars.size());
-    state.counters["us_per_car"] = benchmark::Counter(static_cast<double>(race.cars.size()),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["us_per_car"] =
+        benchmark::Counter(static_cast<double>(race.cars.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CarsOnTrack)->Arg(6)->Arg(60)->Unit(benchmark::kMicrosecond);
 
@@ -123,8 +124,8 @@ void BM_WheelRays(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < 24; ++i) {
             const float a = 0.26f * static_cast<float>(i);
-            benchmark::DoNotOptimize(physics.rayCast({kRingRadius * std::sin(a), 0.6f, kRingRadius * std::cos(a)},
-                                                     {0, -1, 0}, 0.65f, hit));
+            benchmark::DoNotOptimize(physics.rayCast(
+                {kRingRadius * std::sin(a), 0.6f, kRingRadius * std::cos(a)}, {0, -1, 0}, 0.65f, hit));
         }
 }
 BENCHMARK(BM_WheelRays)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/GameRacePlatform.h"
 #include "camera/AsphaltCamera.h"
-#include "game/GameRacePlatform.h"
-#include "game/TrackBuilder.h"
-#include "game/UiLayer.h"
+#include "level/TrackBuilder.h"
+#include "opponents/OpponentComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -23,9 +23,9 @@
 #include "platform/ui/UiComponents.h"
 #include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
-#include "track/opponents/OpponentComponents.h"
-#include "track/registry/RegistryComponents.h"
+#include "track/RegistryComponents.h"
 #include "ui/GameUiComponents.h"
+#include "ui/UiLayer.h"
 #include "vehicle/VehicleComponents.h"
 
 #ifndef IRONLAP_SOURCE_DIR

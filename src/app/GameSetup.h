@@ -20,12 +20,13 @@ std::filesystem::path findAssetRoot();
 
 struct HeadlessOptions {
     uint64_t seed = 1;
-    bool render = false;   ///< add the null renderer (counts draws; costs a little per frame)
+    bool render = false;  ///< add the null renderer (counts draws; costs a little per frame)
 };
 
 /// A World with the headless backends: physics, scripted input, silent sound, no screen.
 /// `input` receives the scripted input backend, so that the caller can tilt and press keys.
-std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, ScriptedInputBackend** input = nullptr);
+std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options,
+                                         ScriptedInputBackend** input = nullptr);
 
 /// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device).
 std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed);

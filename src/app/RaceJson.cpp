@@ -8,9 +8,15 @@ std::string quoted(const std::string& s) {
     std::string out = "\"";
     for (const char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -30,26 +36,32 @@ std::string number(double v, int decimals) {
 }
 }  // namespace
 
-std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars, const RunFigures& run) {
+std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars,
+                     const RunFigures& run) {
     std::string s = "{\"scene\": " + quoted(scene) + ", \"seed\": " + std::to_string(seed) + ", \"cars\": [";
     for (size_t i = 0; i < cars.size(); ++i) {
         const CarResult& c = cars[i];
         if (i) s += ", ";
         s += "{\"nickname\": " + quoted(c.nickname) + ", \"player\": " + (c.player ? "true" : "false") +
-             ", \"finished\": " + (c.finished ? "true" : "false") + ", \"finish_order\": " +
-             (c.finished ? std::to_string(c.finishOrder) : "null") + ", \"place\": " + std::to_string(c.place) +
+             ", \"finished\": " + (c.finished ? "true" : "false") +
+             ", \"finish_order\": " + (c.finished ? std::to_string(c.finishOrder) : "null") +
+             ", \"place\": " + std::to_string(c.place) +
              ", \"finish_time_s\": " + (c.finished ? number(c.finishTime, 3) : "null") +
-             ", \"top_speed_kmh\": " + number(c.topSpeed, 1) + ", \"avg_speed_kmh\": " + number(c.averageSpeed, 1) +
-             ", \"off_road_s\": " + number(c.offRoad, 2) + ", \"race_time_s\": " + number(c.raceTime, 3) + "}";
+             ", \"top_speed_kmh\": " + number(c.topSpeed, 1) +
+             ", \"avg_speed_kmh\": " + number(c.averageSpeed, 1) +
+             ", \"off_road_s\": " + number(c.offRoad, 2) + ", \"race_time_s\": " + number(c.raceTime, 3) +
+             "}";
     }
-    s += "], \"run\": {\"frames\": " + std::to_string(run.frames) + ", \"physics_steps\": " +
-         std::to_string(run.physicsSteps) + ", \"game_seconds\": " + number(run.gameSeconds, 3) +
-         ", \"wall_seconds\": " + number(run.wallSeconds, 4) + ", \"realtime_factor\": " +
-         number(run.realtimeFactor(), 1) + "}}\n";
+    s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +
+         ", \"physics_steps\": " + std::to_string(run.physicsSteps) +
+         ", \"game_seconds\": " + number(run.gameSeconds, 3) +
+         ", \"wall_seconds\": " + number(run.wallSeconds, 4) +
+         ", \"realtime_factor\": " + number(run.realtimeFactor(), 1) + "}}\n";
     return s;
 }
 
-std::string raceText(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars, const RunFigures& run) {
+std::string raceText(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars,
+                     const RunFigures& run) {
     std::string s = "scene " + scene + ", seed " + std::to_string(seed) + "\n";
     if (!cars.empty()) {
         s += "  car            finish  place  time s   top km/h  avg km/h  off-road s\n";
@@ -58,15 +70,17 @@ std::string raceText(const std::string& scene, uint64_t seed, const std::vector<
             std::snprintf(line, sizeof line, "  %-14s %6s  %5d  %7s  %8.1f  %8.1f  %10.2f\n",
                           (c.nickname + (c.player ? " *" : "")).c_str(),
                           c.finished ? std::to_string(c.finishOrder).c_str() : "-", c.place,
-                          c.finished ? number(c.finishTime, 2).c_str() : "-", c.topSpeed, c.averageSpeed, c.offRoad);
+                          c.finished ? number(c.finishTime, 2).c_str() : "-", c.topSpeed, c.averageSpeed,
+                          c.offRoad);
             s += line;
         }
         s += "  (* the player's car)\n";
     }
     char line[200];
-    std::snprintf(line, sizeof line, "frames %ld, physics steps %llu, game %.2f s, wall %.3f s, real-time factor %.0f\n",
-                  run.frames, static_cast<unsigned long long>(run.physicsSteps), run.gameSeconds, run.wallSeconds,
-                  run.realtimeFactor());
+    std::snprintf(line, sizeof line,
+                  "frames %ld, physics steps %llu, game %.2f s, wall %.3f s, real-time factor %.0f\n",
+                  run.frames, static_cast<unsigned long long>(run.physicsSteps), run.gameSeconds,
+                  run.wallSeconds, run.realtimeFactor());
     return s + line;
 }
 

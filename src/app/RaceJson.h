@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/RaceRecorder.h"
+#include "sim/RaceRecorder.h"
 
 namespace ironlap {
 
@@ -18,8 +18,10 @@ struct RunFigures {
 };
 
 /// {"scene", "seed", "cars": [...], "run": {...}} on one line, ending in a newline.
-std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars, const RunFigures& run);
+std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars,
+                     const RunFigures& run);
 /// A small table for a terminal.
-std::string raceText(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars, const RunFigures& run);
+std::string raceText(const std::string& scene, uint64_t seed, const std::vector<CarResult>& cars,
+                     const RunFigures& run);
 
 }  // namespace ironlap

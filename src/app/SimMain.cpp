@@ -7,8 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/RaceJson.h"
-#include "game/PlayerAutopilot.h"
-#include "game/RaceRecorder.h"
+#include "sim/PlayerAutopilot.h"
+#include "sim/RaceRecorder.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/input/ScriptedInputBackend.h"
 

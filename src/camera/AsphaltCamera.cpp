@@ -65,7 +65,9 @@ void AsphaltCamera::CountdownStarted() {
     if (Animation* a = flyThroughAnimation.get()) a->play("CameraFlighThrough");
 }
 
-void AsphaltCamera::FlyThroughAnimationFinished() { isInFlyThrough_ = false; }
+void AsphaltCamera::FlyThroughAnimationFinished() {
+    isInFlyThrough_ = false;
+}
 
 void AsphaltCamera::PlayerRocketTriggered() {
     additionalDistance_ = 2;
@@ -102,7 +104,8 @@ void AsphaltCamera::FollowStraightBefore() {
     const Transform& tt = t->transform();
     const float heading = lerpAngle(transform().eulerAngles().y, tt.eulerAngles().y, rotationDamping * dt);
     const Quat r = quatAngleAxis(heading, kUp);
-    transform().setPosition(tt.position() + Vec3(0, height, 0) - r * Vec3(0, 0, distance * additionalDistanceCurrent_));
+    transform().setPosition(tt.position() + Vec3(0, height, 0) -
+                            r * Vec3(0, 0, distance * additionalDistanceCurrent_));
 
     const float fraction = dt * zRotationSpeed;
     const Vec3 u = upVectorTarget ? upVectorTarget->transform().up() : kUp;
@@ -121,9 +124,13 @@ void CameraFacingBillboard::frameUpdate() {
     if (SceneObject* cam = targetTransform.get()) transform().lookAt(cam->transform().position(), kUp);
 }
 
-void Panorama::frameUpdate() { transform().rotateLocal({0, rotationSpeed * world().time().deltaTime, 0}); }
+void Panorama::frameUpdate() {
+    transform().rotateLocal({0, rotationSpeed * world().time().deltaTime, 0});
+}
 
-void SimpleRotation::physicsStep() { transform().rotateLocal({x_rotationSpeed, y_rotationSpeed, z_rotationSpeed}); }
+void SimpleRotation::physicsStep() {
+    transform().rotateLocal({x_rotationSpeed, y_rotationSpeed, z_rotationSpeed});
+}
 
 void registerCameraComponents() {
     componentRegistry().add<Animation>();

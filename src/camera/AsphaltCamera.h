@@ -64,7 +64,9 @@ protected:
 class Panorama : public Component {
 public:
     float rotationSpeed = 2;
-    static void describe(ComponentType<Panorama>& t) { t.name("Panorama").field("rotationSpeed", &Panorama::rotationSpeed); }
+    static void describe(ComponentType<Panorama>& t) {
+        t.name("Panorama").field("rotationSpeed", &Panorama::rotationSpeed);
+    }
 
 protected:
     void frameUpdate() override;

@@ -12,7 +12,8 @@ public:
     /// Appends a registration; the same pair twice is called twice.
     template <class C>
     void subscribe(C* subscriber, void (C::*operation)()) {
-        registrations_.push_back({subscriber, key(operation), [subscriber, operation] { (subscriber->*operation)(); }});
+        registrations_.push_back(
+            {subscriber, key(operation), [subscriber, operation] { (subscriber->*operation)(); }});
     }
     /// Removes the registration of this pair that was added last; none is no error.
     template <class C>

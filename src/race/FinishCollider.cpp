@@ -8,8 +8,8 @@ namespace ironlap {
 
 void FinishCollider::describe(ComponentType<FinishCollider>& t) {
     t.name("FinishCollider")
-     .field("finishMessageReceiver", &FinishCollider::finishMessageReceiver)
-     .field("vehicleColliderGOTag", &FinishCollider::vehicleColliderGOTag);
+        .field("finishMessageReceiver", &FinishCollider::finishMessageReceiver)
+        .field("vehicleColliderGOTag", &FinishCollider::vehicleColliderGOTag);
 }
 
 void FinishCollider::triggerEntered(Component& otherCollider) {

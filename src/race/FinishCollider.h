@@ -14,7 +14,7 @@ class GameFlowController;
 class FinishCollider : public Component {
 public:
     Ref<GameFlowController> finishMessageReceiver;  ///< the scene's race flow
-    std::string vehicleColliderGOTag = "Vehicle";    ///< tag of a car's collider objects
+    std::string vehicleColliderGOTag = "Vehicle";   ///< tag of a car's collider objects
 
     static void describe(ComponentType<FinishCollider>& t);
 

@@ -1,6 +1,10 @@
 #include "race/GameFlowController.h"
 
 #include "core/CustomEventHandler.h"
+#include "core/RaceAdverts.h"
+#include "core/RaceResults.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
@@ -8,56 +12,56 @@
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
-#include "race/RaceAdverts.h"
 #include "race/RacePlatform.h"
-#include "race/RaceResults.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 
 void GameFlowController::describe(ComponentType<GameFlowController>& t) {
     t.name("GameFlowController")
-     .field("carsContainer", &GameFlowController::carsContainer)
-     .field("placeLabel", &GameFlowController::placeLabel)
-     .field("lapLabel", &GameFlowController::lapLabel)
-     .field("countDownLabel", &GameFlowController::countDownLabel)
-     .field("countDownLabelFade", &GameFlowController::countDownLabelFade)
-     .field("countDownLabelScale", &GameFlowController::countDownLabelScale)
-     .field("startSound", &GameFlowController::startSound)
-     .field("oneSound", &GameFlowController::oneSound)
-     .field("twoSound", &GameFlowController::twoSound)
-     .field("threeSound", &GameFlowController::threeSound)
-     .field("firstPlaceSound", &GameFlowController::firstPlaceSound)
-     .field("secondPlaceSound", &GameFlowController::secondPlaceSound)
-     .field("thirdPlaceSound", &GameFlowController::thirdPlaceSound)
-     .field("congratsSound", &GameFlowController::congratsSound)
-     .field("countdownSoundSource", &GameFlowController::countdownSoundSource)
-     .field("delayedSoundSource", &GameFlowController::delayedSoundSource)
-     .field("resultScreen", &GameFlowController::resultScreen)
-     .field("screensController", &GameFlowController::screensController)
-     .field("NExtLEvelBtnLabel", &GameFlowController::NExtLEvelBtnLabel)
-     .message("StartCountDown", &GameFlowController::StartCountDown)
-     .message("OnFinishColliderCollision", &GameFlowController::OnFinishColliderCollision)
-     .message("YouCrashed", &GameFlowController::YouCrashed)
-     .message("PlayerKilled", &GameFlowController::PlayerKilled)
-     .message("RestartLevel", &GameFlowController::RestartLevel)
-     .message("OnRestart", &GameFlowController::OnRestart)
-     .message("ResultScreenRestart", &GameFlowController::ResultScreenRestart)
-     .message("ResultScreenRetryPressed", &GameFlowController::ResultScreenRetryPressed)
-     .message("StartNextRace", &GameFlowController::StartNextRace)
-     .message("ResultScreenMenuPressed", &GameFlowController::ResultScreenMenuPressed)
-     .message("PauseMenuPressed", &GameFlowController::PauseMenuPressed)
-     .message("ShowPauseMenu", &GameFlowController::ShowPauseMenu)
-     .message("PauseContinuePressed", &GameFlowController::PauseContinuePressed)
-     .message("OnUpgradeMenu", &GameFlowController::OnUpgradeMenu)
-     .message("CountGameOverInterval", &GameFlowController::CountGameOverInterval);
+        .field("carsContainer", &GameFlowController::carsContainer)
+        .field("placeLabel", &GameFlowController::placeLabel)
+        .field("lapLabel", &GameFlowController::lapLabel)
+        .field("countDownLabel", &GameFlowController::countDownLabel)
+        .field("countDownLabelFade", &GameFlowController::countDownLabelFade)
+        .field("countDownLabelScale", &GameFlowController::countDownLabelScale)
+        .field("startSound", &GameFlowController::startSound)
+        .field("oneSound", &GameFlowController::oneSound)
+        .field("twoSound", &GameFlowController::twoSound)
+        .field("threeSound", &GameFlowController::threeSound)
+        .field("firstPlaceSound", &GameFlowController::firstPlaceSound)
+        .field("secondPlaceSound", &GameFlowController::secondPlaceSound)
+        .field("thirdPlaceSound", &GameFlowController::thirdPlaceSound)
+        .field("congratsSound", &GameFlowController::congratsSound)
+        .field("countdownSoundSource", &GameFlowController::countdownSoundSource)
+        .field("delayedSoundSource", &GameFlowController::delayedSoundSource)
+        .field("resultScreen", &GameFlowController::resultScreen)
+        .field("screensController", &GameFlowController::screensController)
+        .field("NExtLEvelBtnLabel", &GameFlowController::NExtLEvelBtnLabel)
+        .message("StartCountDown", &GameFlowController::StartCountDown)
+        .message("OnFinishColliderCollision", &GameFlowController::OnFinishColliderCollision)
+        .message("YouCrashed", &GameFlowController::YouCrashed)
+        .message("PlayerKilled", &GameFlowController::PlayerKilled)
+        .message("RestartLevel", &GameFlowController::RestartLevel)
+        .message("OnRestart", &GameFlowController::OnRestart)
+        .message("ResultScreenRestart", &GameFlowController::ResultScreenRestart)
+        .message("ResultScreenRetryPressed", &GameFlowController::ResultScreenRetryPressed)
+        .message("StartNextRace", &GameFlowController::StartNextRace)
+        .message("ResultScreenMenuPressed", &GameFlowController::ResultScreenMenuPressed)
+        .message("PauseMenuPressed", &GameFlowController::PauseMenuPressed)
+        .message("ShowPauseMenu", &GameFlowController::ShowPauseMenu)
+        .message("PauseContinuePressed", &GameFlowController::PauseContinuePressed)
+        .message("OnUpgradeMenu", &GameFlowController::OnUpgradeMenu)
+        .message("CountGameOverInterval", &GameFlowController::CountGameOverInterval);
 }
 
-RacePlatform* GameFlowController::platform() const { return world().system<RacePlatform>(); }
+RacePlatform* GameFlowController::platform() const {
+    return world().system<RacePlatform>();
+}
 
-void GameFlowController::onEnable() { CustomEventHandler::PlayerKilled.subscribe(this, &GameFlowController::PlayerKilled); }
+void GameFlowController::onEnable() {
+    CustomEventHandler::PlayerKilled.subscribe(this, &GameFlowController::PlayerKilled);
+}
 
 void GameFlowController::onDisable() {
     CustomEventHandler::PlayerKilled.unsubscribe(this, &GameFlowController::PlayerKilled);
@@ -78,7 +82,8 @@ void GameFlowController::start() {
     world().setTimeScale(1);
     if (RacePlatform* p = platform()) p->keepScreenAwake();
 
-    if (!carsContainer) logWarning("Race flow on '" + object().path() + "' has no carsContainer: no cars to start");
+    if (!carsContainer)
+        logWarning("Race flow on '" + object().path() + "' has no carsContainer: no cars to start");
     cars.clear();
     playerVehicle.reset();
     for (SimpleVehicle* car : carsUnderContainer()) {
@@ -102,7 +107,8 @@ void GameFlowController::frameUpdate() {
         CustomEventHandler::LevelLoaded.raise();
     }
 
-    if (SimpleVehicle* player = playerVehicle.get(); player && player->currentPlaceOnTheTrack != currentPlayerPlace) {
+    if (SimpleVehicle* player = playerVehicle.get();
+        player && player->currentPlaceOnTheTrack != currentPlayerPlace) {
         currentPlayerPlace = player->currentPlaceOnTheTrack;
         if (placeLabel) placeLabel->setText(std::to_string(currentPlayerPlace) + " / 6");
     }
@@ -142,9 +148,12 @@ Sequence GameFlowController::CountDown() {
 
 void GameFlowController::KickCountDownLabel(const std::string& text) {
     if (SoundSource* source = countdownSoundSource.get()) {
-        if (text == "3") source->setClip(threeSound);
-        else if (text == "2") source->setClip(twoSound);
-        else if (text == "1") source->setClip(oneSound);
+        if (text == "3")
+            source->setClip(threeSound);
+        else if (text == "2")
+            source->setClip(twoSound);
+        else if (text == "1")
+            source->setClip(oneSound);
         source->play();  // "GO!" replays whatever clip the source holds
     }
     if (countDownLabel) countDownLabel->setText(text);

@@ -30,36 +30,36 @@ class SoundSource;
 class GameFlowController : public Component {
 public:
     // ---- authored ----
-    Ref<SceneObject> carsContainer;          ///< parent of all six cars
-    Ref<Label> placeLabel;                   ///< the player's place followed by " / 6"
-    Ref<Label> lapLabel;                     ///< the current level number
-    Ref<Label> countDownLabel;               ///< "3", "2", "1", "GO!"
-    Ref<AlphaTween> countDownLabelFade;      ///< played on each countdown step
-    Ref<ScaleTween> countDownLabelScale;     ///< played on each countdown step
-    std::string startSound;                  ///< clip names of the countdown sounds
+    Ref<SceneObject> carsContainer;       ///< parent of all six cars
+    Ref<Label> placeLabel;                ///< the player's place followed by " / 6"
+    Ref<Label> lapLabel;                  ///< the current level number
+    Ref<Label> countDownLabel;            ///< "3", "2", "1", "GO!"
+    Ref<AlphaTween> countDownLabelFade;   ///< played on each countdown step
+    Ref<ScaleTween> countDownLabelScale;  ///< played on each countdown step
+    std::string startSound;               ///< clip names of the countdown sounds
     std::string oneSound;
     std::string twoSound;
     std::string threeSound;
-    std::string firstPlaceSound;             ///< clip names of the place announcements
+    std::string firstPlaceSound;  ///< clip names of the place announcements
     std::string secondPlaceSound;
     std::string thirdPlaceSound;
     std::string congratsSound;
-    Ref<SoundSource> countdownSoundSource;   ///< countdown, start and place sounds
-    Ref<SoundSource> delayedSoundSource;     ///< the delayed first-place announcement
-    Ref<RaceResults> resultScreen;           ///< the result window's contents
-    Ref<RaceScreens> screensController;      ///< switches to the result and crash screens
-    Ref<Label> NExtLEvelBtnLabel;            ///< caption of the result window's continue button
+    Ref<SoundSource> countdownSoundSource;  ///< countdown, start and place sounds
+    Ref<SoundSource> delayedSoundSource;    ///< the delayed first-place announcement
+    Ref<RaceResults> resultScreen;          ///< the result window's contents
+    Ref<RaceScreens> screensController;     ///< switches to the result and crash screens
+    Ref<Label> NExtLEvelBtnLabel;           ///< caption of the result window's continue button
 
     // ---- found at start ----
-    Ref<SimpleVehicle> playerVehicle;        ///< the car whose ControlledByPlayer is set
-    std::vector<Ref<SimpleVehicle>> cars;    ///< every car under carsContainer
-    Ref<RaceScreens> gameScreens;            ///< the scene's screen controller (pause, race HUD)
-    Ref<RaceVolumes> soundOptions;           ///< the volume settings; may be absent
+    Ref<SimpleVehicle> playerVehicle;      ///< the car whose ControlledByPlayer is set
+    std::vector<Ref<SimpleVehicle>> cars;  ///< every car under carsContainer
+    Ref<RaceScreens> gameScreens;          ///< the scene's screen controller (pause, race HUD)
+    Ref<RaceVolumes> soundOptions;         ///< the volume settings; may be absent
 
     // ---- state ----
-    bool isStarted = false;                  ///< LevelLoaded has been raised
-    int currentPlayerPlace = 0;              ///< place last written to placeLabel
-    std::string sceneName;                   ///< "Level" + n: loaded by restart and next race
+    bool isStarted = false;      ///< LevelLoaded has been raised
+    int currentPlayerPlace = 0;  ///< place last written to placeLabel
+    std::string sceneName;       ///< "Level" + n: loaded by restart and next race
 
     /// Length of the slow motion after the player's car is destroyed, s of game time.
     static constexpr float kKillSlowMotionSeconds = 0.55f;

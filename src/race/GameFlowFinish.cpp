@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/CustomEventHandler.h"
+#include "core/RaceResults.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "race/GameFlowController.h"
-#include "race/RaceResults.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -82,10 +82,17 @@ void GameFlowController::GrowNextRaceNumber() {
 
 void GameFlowController::PlayPlaceSound(int place) {
     switch (place) {
-        case 1: startSequence("CongratsFirstPlace", CongratsFirstPlace()); break;
-        case 2: playOnCountdownSource(secondPlaceSound); break;
-        case 3: playOnCountdownSource(thirdPlaceSound); break;
-        default: break;
+        case 1:
+            startSequence("CongratsFirstPlace", CongratsFirstPlace());
+            break;
+        case 2:
+            playOnCountdownSource(secondPlaceSound);
+            break;
+        case 3:
+            playOnCountdownSource(thirdPlaceSound);
+            break;
+        default:
+            break;
     }
 }
 
@@ -100,15 +107,19 @@ Sequence GameFlowController::CongratsFirstPlace() {
 
 Sequence GameFlowController::DelayedResultScreen(float delay) {
     co_await waitSeconds(delay);
-    if (RaceScreens* screens = screensController.get()) screens->ShowResultScreen();
-    else logError("Can't find resultscreen");
+    if (RaceScreens* screens = screensController.get())
+        screens->ShowResultScreen();
+    else
+        logError("Can't find resultscreen");
     if (RaceResults* results = resultScreen.get()) results->UpdateControlls();
 }
 
 Sequence GameFlowController::DelayedCrashScreen(float delay) {
     co_await waitSeconds(delay);
-    if (RaceScreens* screens = screensController.get()) screens->ShowCrashScreen();
-    else logError("Can't find resultscreen");
+    if (RaceScreens* screens = screensController.get())
+        screens->ShowCrashScreen();
+    else
+        logError("Can't find resultscreen");
 }
 
 void GameFlowController::PlayerKilled() {

@@ -1,12 +1,12 @@
 // Pause and the buttons that leave the race scene.
 #include "core/CustomEventHandler.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "race/GameFlowController.h"
 #include "race/RacePlatform.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -23,9 +23,13 @@ void GameFlowController::RestartLevel() {
         if (car) car->LevelRestart();
 }
 
-void GameFlowController::OnRestart() { world().loadScene(sceneName); }
+void GameFlowController::OnRestart() {
+    world().loadScene(sceneName);
+}
 
-void GameFlowController::ResultScreenRestart() { world().loadScene(sceneName); }
+void GameFlowController::ResultScreenRestart() {
+    world().loadScene(sceneName);
+}
 
 void GameFlowController::ResultScreenRetryPressed() {
     if (gameScreens) gameScreens->ShowRaceUI();
@@ -37,9 +41,13 @@ void GameFlowController::StartNextRace() {
     world().loadScene(sceneName);
 }
 
-void GameFlowController::ResultScreenMenuPressed() { startSequence("LoadingScreenScenario", LoadingScreenScenario()); }
+void GameFlowController::ResultScreenMenuPressed() {
+    startSequence("LoadingScreenScenario", LoadingScreenScenario());
+}
 
-void GameFlowController::PauseMenuPressed() { startSequence("LoadingScreenScenario", LoadingScreenScenario()); }
+void GameFlowController::PauseMenuPressed() {
+    startSequence("LoadingScreenScenario", LoadingScreenScenario());
+}
 
 void GameFlowController::ShowPauseMenu() {
     if (!gameScreens) {

@@ -5,9 +5,13 @@
 
 namespace ironlap {
 
-void LoadingScene::start() { invokeLater("StartLevel", 0.1f); }
+void LoadingScene::start() {
+    invokeLater("StartLevel", 0.1f);
+}
 
-void LoadingScene::StartLevel() { world().loadScene(firstScene); }
+void LoadingScene::StartLevel() {
+    world().loadScene(firstScene);
+}
 
 void registerShellComponents() {
     componentRegistry().add<LoadingScene>();

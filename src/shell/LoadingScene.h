@@ -11,7 +11,9 @@ public:
     std::string firstScene = "MainMenu";
 
     static void describe(ComponentType<LoadingScene>& t) {
-        t.name("LoadingScene").field("firstScene", &LoadingScene::firstScene).message("StartLevel", &LoadingScene::StartLevel);
+        t.name("LoadingScene")
+            .field("firstScene", &LoadingScene::firstScene)
+            .message("StartLevel", &LoadingScene::StartLevel);
     }
     void StartLevel();
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/CustomEventHandler.h"
+#include "core/HealthStatus.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "track/registry/HealthStatus.h"
-#include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
+#include "track/TrackData.h"
+#include "track/WayPoint.h"
 
 namespace ironlap {
 

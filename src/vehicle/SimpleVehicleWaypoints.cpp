@@ -6,9 +6,9 @@
 #include "core/ClosestPoint.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
-#include "track/registry/CarBodies.h"
-#include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
+#include "track/CarBodies.h"
+#include "track/TrackData.h"
+#include "track/WayPoint.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -92,8 +92,10 @@ void SimpleVehicle::UpdatePlaceOnTrack() {
         static_cast<float>(currentLap * 100000 + PreviousWPIndex() * 1000) + distanceFromPreviousWP;
     if (!track) return;
     int notAhead = 0;
-    for (const Ref<SimpleVehicle>& other : track->vehicles)
-        if (other && other.get() != this && other->estimateDistance <= estimateDistance) ++notAhead;
+    for (size_t i = 0; i < track->vehicles.size(); ++i) {
+        const SimpleVehicle* other = track->vehicleAt<SimpleVehicle>(i);
+        if (other && other != this && other->estimateDistance <= estimateDistance) ++notAhead;
+    }
     currentPlaceOnTheTrack = static_cast<int>(track->vehicles.size()) - notAhead;
 }
 

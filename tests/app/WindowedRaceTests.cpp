@@ -25,8 +25,9 @@ struct Region {
 template <class Test>
 float share(const Image& img, Region r, Test test) {
     int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.y0 * img.height); y < static_cast<int>(r.y1 * img.height); ++y)
-        for (int x = static_cast<int>(r.x0 * img.width); x < static_cast<int>(r.x1 * img.width); ++x, ++all)
+    const auto w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y)
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x, ++all)
             if (test(img.pixel(x, y))) ++hits;
     return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
 }
@@ -74,23 +75,29 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
     for (int y = 0; y < race.height; y += 7)
         for (int x = 0; x < race.width; x += 7) {
             const Vec4 p = race.pixel(x, y);
-            colours.insert(static_cast<int>(p.r * 15) * 256 + static_cast<int>(p.g * 15) * 16 + static_cast<int>(p.b * 15));
+            colours.insert(static_cast<int>(p.r * 15) * 256 + static_cast<int>(p.g * 15) * 16 +
+                           static_cast<int>(p.b * 15));
         }
     EXPECT_GT(colours.size(), 40u);
     // Sky across the top: blue above red.
     EXPECT_GT(share(race, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }), 0.8f);
     // The road ahead in the lower middle: dark grey.
-    EXPECT_GT(share(race, {0.3f, 0.85f, 0.4f, 1}, [](Vec4 p) {
-                  return p.r < 0.3f && std::abs(p.r - p.g) < 0.06f && std::abs(p.g - p.b) < 0.08f;
-              }), 0.5f);
+    EXPECT_GT(share(race, {0.3f, 0.85f, 0.4f, 1},
+                    [](Vec4 p) {
+                        return p.r < 0.3f && std::abs(p.r - p.g) < 0.06f && std::abs(p.g - p.b) < 0.08f;
+                    }),
+              0.5f);
     // The player's red car in the lower middle, seen from behind.
-    EXPECT_GT(share(race, {0.35f, 0.45f, 0.65f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
+    EXPECT_GT(share(race, {0.35f, 0.45f, 0.65f, 0.9f},
+                    [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
               0.05f);
-    EXPECT_LT(share(race, {0, 0.45f, 0.3f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
-              0.02f);
+    EXPECT_LT(
+        share(race, {0, 0.45f, 0.3f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
+        0.02f);
     // During the countdown, its big white number stands in the middle of the screen.
     const Image& countdown = frames[3.05];
-    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f}, [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
+    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f},
+                    [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
               0.03f);
 }
 

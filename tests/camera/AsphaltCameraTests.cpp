@@ -39,12 +39,14 @@ TEST_F(AsphaltCameraTest, FollowsOnlyAfterTheFlyThroughEnds) {
     const Vec3 p = camObject.transform().position();
     EXPECT_NEAR(p.y, 5, 1e-4);
     EXPECT_LT(p.z, 0);
-    EXPECT_GT(glm::dot(camObject.transform().forward(), glm::normalize(car.transform().position() - p)), 0.999f);
+    EXPECT_GT(glm::dot(camObject.transform().forward(), glm::normalize(car.transform().position() - p)),
+              0.999f);
 }
 
 TEST_F(AsphaltCameraTest, FlyThroughClipPlaysAndItsEndEventHandsOver) {
     Animation& anim = camObject.addComponent<Animation>();
-    AnimationClip clip{"CameraFlighThrough", {{0, {0, 50, 0}, Quat(1, 0, 0, 0)}, {1, {50, 50, 0}, Quat(1, 0, 0, 0)}},
+    AnimationClip clip{"CameraFlighThrough",
+                       {{0, {0, 50, 0}, Quat(1, 0, 0, 0)}, {1, {50, 50, 0}, Quat(1, 0, 0, 0)}},
                        {{1, "FlyThroughAnimationFinished"}}};
     anim.clips.push_back(clip);
     cam.flyThroughAnimation = &anim;

@@ -5,14 +5,14 @@
 
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
-#include "game/PlayerAutopilot.h"
-#include "game/RaceRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
+#include "sim/PlayerAutopilot.h"
+#include "sim/RaceRecorder.h"
 
 namespace ironlap {
 namespace {
@@ -65,10 +65,13 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;
-    for (const PlayedSound& p : run.sounds) heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
-    const std::vector<std::pair<std::string, int>> countdown = {
-        {"sounds/countdown_3.wav", 20}, {"sounds/countdown_2.wav", 30}, {"sounds/countdown_1.wav", 40},
-        {"sounds/countdown_1.wav", 50}, {"sounds/countdown_go.wav", 50}};
+    for (const PlayedSound& p : run.sounds)
+        heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
+    const std::vector<std::pair<std::string, int>> countdown = {{"sounds/countdown_3.wav", 20},
+                                                                {"sounds/countdown_2.wav", 30},
+                                                                {"sounds/countdown_1.wav", 40},
+                                                                {"sounds/countdown_1.wav", 50},
+                                                                {"sounds/countdown_go.wav", 50}};
     ASSERT_GE(heard.size(), countdown.size() + 2);
     EXPECT_EQ(std::vector(heard.begin(), heard.begin() + 5), countdown);
     EXPECT_EQ(heard[5].first, "sounds/congrats.wav");

@@ -1,6 +1,6 @@
 // The bot driver: braking for the waypoints, the hand brake, overtaking, pickups and steering.
 
-#include "track/opponents/VehicleBotControl.h"
+#include "opponents/VehicleBotControl.h"
 #include "vehicle/RaceFixture.h"
 
 namespace ironlap::testing {

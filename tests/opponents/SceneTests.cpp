@@ -1,11 +1,11 @@
 // The registry, the waypoints, the cars, the bot and the obstacle as a scene file names them.
 
+#include "opponents/OpponentComponents.h"
+#include "opponents/VehicleBotControl.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "track/opponents/OpponentComponents.h"
-#include "track/opponents/VehicleBotControl.h"
-#include "track/registry/Obstacle.h"
-#include "track/registry/RegistryComponents.h"
+#include "track/Obstacle.h"
+#include "track/RegistryComponents.h"
 #include "vehicle/RaceFixture.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -51,7 +51,7 @@ TEST_F(SceneTest, ASceneFileFillsTheRegistryAndTheCars) {
     EXPECT_FALSE(diagnostics.has(Severity::Error, "playerTransform not setted"));
 
     world.runFrame(kFrame);
-    SimpleVehicle& player = *track->vehicles[0];
+    SimpleVehicle& player = *track->vehicleAt<SimpleVehicle>(0);
     EXPECT_TRUE(player.ControlledByPlayer);
     EXPECT_TRUE(player.showSpeed);
     EXPECT_EQ(player.nextWPpos, Vec3(0, 0, 50));

@@ -17,14 +17,20 @@ TEST_F(CountdownTest, StepsShowAtTwoThreeFourAndFiveSecondsWithTheirSounds) {
     EXPECT_TRUE(countDownLabel->enabled());
     EXPECT_TRUE(heard.played().empty());
 
-    struct Step { const char* text; double at; const char* sound; };
-    for (const Step& s : {Step{"3", 2, "Three"}, Step{"2", 3, "Two"}, Step{"1", 4, "One"}, Step{"GO!", 5, "One"}}) {
+    struct Step {
+        const char* text;
+        double at;
+        const char* sound;
+    };
+    for (const Step& s :
+         {Step{"3", 2, "Three"}, Step{"2", 3, "Two"}, Step{"1", 4, "One"}, Step{"GO!", 5, "One"}}) {
         const size_t before = heard.played().size();
         const double shown = runUntil([&] { return countDownLabel->text == s.text; });
         EXPECT_GE(shown - t0, s.at - 1e-6) << s.text;
         EXPECT_LT(shown - t0, s.at + kFrame) << s.text;
         ASSERT_GT(heard.played().size(), before) << s.text;
-        EXPECT_EQ(heard.played()[before].clip, s.sound) << s.text << ": \"GO!\" replays the clip the source holds";
+        EXPECT_EQ(heard.played()[before].clip, s.sound)
+            << s.text << ": \"GO!\" replays the clip the source holds";
         EXPECT_FLOAT_EQ(fade->factor(), 0) << "the label's fade was reset and plays forward";
         EXPECT_TRUE(fade->isPlaying());
         if (std::string(s.text) != "GO!") {
@@ -87,7 +93,8 @@ TEST_F(CountdownTest, MissingLevelNumberReadsAsLevelZero) {
 TEST_F(CountdownTest, MusicPlaysAtHalfTheSettingUntilGo) {
     addVolumes();
     begin();
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ResetVolumes", "ChangeMusicVolumeTemporary 0.4", "StartMusic"}));
+    EXPECT_EQ(calls.calls,
+              (std::vector<std::string>{"ResetVolumes", "ChangeMusicVolumeTemporary 0.4", "StartMusic"}));
     calls.calls.clear();
     runUntil([&] { return player->isStarted; });
     EXPECT_EQ(calls.calls, std::vector<std::string>{"ChangeMusicVolume 0.8"});

@@ -12,12 +12,16 @@ protected:
     /// The player's car (or car `i`) drives through the finish trigger at `place`.
     void cross(int i, int place) {
         cars[static_cast<size_t>(i)]->currentPlaceOnTheTrack = place;
-        ComponentHooks::triggerEnter(finish, *colliders[static_cast<size_t>(i)]->getComponent<TestCollider>());
+        ComponentHooks::triggerEnter(finish,
+                                     *colliders[static_cast<size_t>(i)]->getComponent<TestCollider>());
     }
 };
 
 TEST_F(FinishTest, PlaceSoundsFollowThePlayersPlace) {
-    struct Case { int place; std::vector<std::string> sounds; };
+    struct Case {
+        int place;
+        std::vector<std::string> sounds;
+    };
     const Case cases[] = {
         {2, {"SecondPlace"}}, {3, {"ThirdPlace"}}, {4, {}}, {5, {}}, {6, {}},
     };
@@ -60,7 +64,8 @@ TEST_F(FinishTest, PlayerFinishingFirstNamesTheNextLevelAndShowsTheResultScreenA
     EXPECT_EQ(stored("PlayerHasWonLastRace"), 1);
     EXPECT_TRUE(player->isFinished);
     EXPECT_FALSE(player->ControlledByPlayer);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ChangeSfxVolumeTemporary 0", "ChangeMusicVolumeTemporary 0.25"}));
+    EXPECT_EQ(calls.calls,
+              (std::vector<std::string>{"ChangeSfxVolumeTemporary 0", "ChangeMusicVolumeTemporary 0.25"}));
 
     const double crossed = world.time().time;
     const double shown = runUntil([&] { return calls.count("ShowResultScreen") > 0; });
@@ -75,8 +80,12 @@ TEST_F(FinishTest, PlayerFinishingFirstNamesTheNextLevelAndShowsTheResultScreenA
 }
 
 TEST_F(FinishTest, NextRaceNumberReadsTheLevelWithDefaultOneAndStopsAtFour) {
-    struct Case { int level; const char* next; };  // level -1: no key
-    for (Case c : {Case{-1, "Level2"}, Case{1, "Level2"}, Case{3, "Level4"}, Case{4, "Level4"}, Case{0, "Level1"}}) {
+    struct Case {
+        int level;
+        const char* next;
+    };  // level -1: no key
+    for (Case c :
+         {Case{-1, "Level2"}, Case{1, "Level2"}, Case{3, "Level4"}, Case{4, "Level4"}, Case{0, "Level1"}}) {
         settingsStore().deleteAll();
         if (c.level >= 0) settingsStore().setInt("LevelNumber", c.level);
         flow->GrowNextRaceNumber();
@@ -171,7 +180,10 @@ TEST_F(FinishTest, FakeWinFinishesThePlayerWhereItStandsWithoutNamingTheNextRace
     settingsStore().setInt("LevelNumber", 2);
     addScreens();
     raceUnderway();
-    struct Case { int place; int won; };
+    struct Case {
+        int place;
+        int won;
+    };
     for (Case c : {Case{1, 1}, Case{5, 0}}) {
         player->ControlledByPlayer = true;
         player->currentPlaceOnTheTrack = c.place;

@@ -63,8 +63,8 @@ TEST_F(MenuTest, PauseStopsGameTimeAndSilencesAndContinueRestores) {
     calls.calls.clear();
     flow->ShowPauseMenu();
     EXPECT_FLOAT_EQ(world.time().timeScale, 0);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ChangeMusicVolumeTemporary 0", "ChangeSfxVolumeTemporary 0",
-                                                     "ShowPauseWindow"}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ChangeMusicVolumeTemporary 0",
+                                                     "ChangeSfxVolumeTemporary 0", "ShowPauseWindow"}));
     calls.calls.clear();
     flow->PauseContinuePressed();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
@@ -79,7 +79,8 @@ TEST_F(MenuTest, MenuButtonsSilenceRaiseGameBeforeSceneChangedAndLoadTheMenuAQua
     flow->PauseMenuPressed();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
     EXPECT_EQ(bus.beforeSceneChanged, 1);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ChangeMusicVolumeTemporary 0", "ChangeSfxVolumeTemporary 0"}));
+    EXPECT_EQ(calls.calls,
+              (std::vector<std::string>{"ChangeMusicVolumeTemporary 0", "ChangeSfxVolumeTemporary 0"}));
     frames(14);
     EXPECT_EQ(world.sceneName(), "");
     frames(2);

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "core/CustomEventHandler.h"
+#include "core/RaceAdverts.h"
+#include "core/RaceResults.h"
+#include "core/RaceScreens.h"
+#include "core/RaceVolumes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundClip.h"
@@ -23,10 +27,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
 #include "race/GameFlowController.h"
-#include "race/RaceAdverts.h"
-#include "race/RaceResults.h"
-#include "race/RaceScreens.h"
-#include "race/RaceVolumes.h"
 #include "race/ScriptedRacePlatform.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -40,7 +40,9 @@ class TestCollider : public Component {};
 /// Records the screens, volumes, results and adverts calls into one log.
 struct CallLog {
     std::vector<std::string> calls;
-    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 class TestScreens : public RaceScreens {
@@ -72,8 +74,12 @@ public:
     float musicVolume = 0.8f;
     void ResetVolumes() override { log->calls.push_back("ResetVolumes"); }
     void ChangeMusicVolume(float v) override { log->calls.push_back("ChangeMusicVolume " + text(v)); }
-    void ChangeMusicVolumeTemporary(float v) override { log->calls.push_back("ChangeMusicVolumeTemporary " + text(v)); }
-    void ChangeSfxVolumeTemporary(float v) override { log->calls.push_back("ChangeSfxVolumeTemporary " + text(v)); }
+    void ChangeMusicVolumeTemporary(float v) override {
+        log->calls.push_back("ChangeMusicVolumeTemporary " + text(v));
+    }
+    void ChangeSfxVolumeTemporary(float v) override {
+        log->calls.push_back("ChangeSfxVolumeTemporary " + text(v));
+    }
     void StartMusic() override { log->calls.push_back("StartMusic"); }
     float playerMusicVolume() const override { return musicVolume; }
     static std::string text(float v) {
@@ -86,7 +92,8 @@ public:
 /// Counts raises of the bus events the race flow raises.
 class BusProbe : public Component {
 public:
-    int countdownStarted = 0, countDownFinished = 0, levelLoaded = 0, killAnimationEnded = 0, beforeSceneChanged = 0;
+    int countdownStarted = 0, countDownFinished = 0, levelLoaded = 0, killAnimationEnded = 0,
+        beforeSceneChanged = 0;
     std::function<void()> onKillAnimationEnded;
     void CountdownStarted() { ++countdownStarted; }
     void CountDownFinished() { ++countDownFinished; }
@@ -121,7 +128,8 @@ protected:
     // The cars here have no health component and say so; tests that look at diagnostics open
     // their own capture inside this one.
     DiagnosticCapture quiet;
-    std::unique_ptr<SettingsStore> previousStore = installSettingsStore(std::make_unique<MemorySettingsStore>());
+    std::unique_ptr<SettingsStore> previousStore =
+        installSettingsStore(std::make_unique<MemorySettingsStore>());
     World world{WorldSettings{IRONLAP_SOURCE_DIR "/tests/race/data"}};
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>());
     NullAudioBackend& heard = *audio.nullBackend();
@@ -144,7 +152,8 @@ protected:
     GameFlowController* flow = nullptr;
 
     RaceTest() {
-        for (const char* clip : {"Start", "One", "Two", "Three", "FirstPlace", "SecondPlace", "ThirdPlace", "Congrats"})
+        for (const char* clip :
+             {"Start", "One", "Two", "Three", "FirstPlace", "SecondPlace", "ThirdPlace", "Congrats"})
             audio.addClip(SoundClip::fromSamples(clip, std::vector<float>(4000, 0.1f), 8000));  // 0.5 s each
         for (int i = 0; i < 6; ++i) {
             SceneObject& car = world.createObject("Car" + std::to_string(i + 1), &carsRoot);

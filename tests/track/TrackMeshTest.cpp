@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "track/TrackGeometryCheck.h"
-#include "track/TrackMeshBuilder.h"
-#include "track/TrackScenery.h"
 #include "track/TrackTestTracks.h"
+#include "trackshape/TrackGeometryCheck.h"
+#include "trackshape/TrackMeshBuilder.h"
+#include "trackshape/TrackScenery.h"
 
 namespace ironlap {
 namespace {

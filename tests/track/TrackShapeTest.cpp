@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "track/TrackGeometryCheck.h"
-#include "track/TrackGrid.h"
 #include "track/TrackTestTracks.h"
+#include "trackshape/TrackGeometryCheck.h"
+#include "trackshape/TrackGrid.h"
 
 namespace ironlap {
 namespace {

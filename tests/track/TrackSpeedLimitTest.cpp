@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "track/TrackSpeedProfile.h"
 #include "track/TrackTestTracks.h"
+#include "trackshape/TrackSpeedProfile.h"
 
 namespace ironlap {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "track/TrackFile.h"
-#include "track/TrackShape.h"
+#include "trackshape/TrackFile.h"
+#include "trackshape/TrackShape.h"
 
 namespace ironlap::test {
 

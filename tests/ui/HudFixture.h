@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/UiLayer.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "ui/UiLayer.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap::testing {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "RaceFixture.h"
+#include "opponents/OpponentComponents.h"
+#include "opponents/VehicleBotControl.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/physics/TestCar.h"
 #include "platform/physics/WheelCollider.h"
-#include "track/opponents/OpponentComponents.h"
-#include "track/opponents/VehicleBotControl.h"
-#include "track/registry/RegistryComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "track/RegistryComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {
@@ -79,13 +79,14 @@ protected:
             const float sign = side == 0 ? 1.0f : -1.0f;
             const Vec3 start = side == 0 ? Vec3(0, 0, 0) : Vec3(2 * radius, 0, straight);
             for (int i = 0; i < straightPoints; ++i) {
-                points.push_back(start +
-                                 Vec3(0, 0, sign * straight * static_cast<float>(i) / straightPoints));
+                points.push_back(
+                    start +
+                    Vec3(0, 0, sign * straight * static_cast<float>(i) / static_cast<float>(straightPoints)));
                 turnRadius.push_back(0);
             }
             const Vec3 centre = side == 0 ? Vec3(radius, 0, straight) : Vec3(radius, 0, 0);
             for (int i = 0; i < arcPoints; ++i) {
-                const float a = kPi * static_cast<float>(i) / arcPoints;
+                const float a = kPi * static_cast<float>(i) / static_cast<float>(arcPoints);
                 points.push_back(centre + sign * Vec3(-radius * std::cos(a), 0, radius * std::sin(a)));
                 turnRadius.push_back(radius);
             }

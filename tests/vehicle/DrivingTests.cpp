@@ -176,8 +176,8 @@ TEST_F(DrivingTest, SixBotsRaceALapWithPlacesAndOvertakes) {
     buildOval(400, 60, 14);
     std::vector<SimpleVehicle*> cars;
     for (int i = 0; i < 6; ++i)
-        cars.push_back(
-            &templateCar("Bot" + std::to_string(i), Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * i)));
+        cars.push_back(&templateCar("Bot" + std::to_string(i),
+                                    Vec3(i % 2 ? 3.0f : -3.0f, 0, 50.0f - 8.0f * static_cast<float>(i))));
     collect();
     for (SimpleVehicle* c : cars)
         c->currentWaypoint = track->NearestForwardWPIndex(c->object().transform().position());

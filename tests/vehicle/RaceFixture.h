@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "core/CustomEventHandler.h"
+#include "core/HealthStatus.h"
+#include "core/PickupStatus.h"
 #include "core/SharedTypes.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
-#include "track/registry/HealthStatus.h"
-#include "track/registry/PickupStatus.h"
-#include "track/registry/TrackData.h"
-#include "track/registry/WayPoint.h"
+#include "track/TrackData.h"
+#include "track/WayPoint.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap::testing {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DrivingFixture.h"
-#include "track/TrackShape.h"
+#include "trackshape/TrackShape.h"
 
 namespace ironlap::testing {
 namespace {
@@ -72,8 +72,8 @@ TEST_F(TrackRaceTest, SixBotsRaceAFullLapOfLevelOne) {
             }
         }
     }
-    EXPECT_TRUE(everyoneHasALap()) << "after " << step * kPhysicsStep << " s";
-    EXPECT_GT(step * kPhysicsStep, 50);  // about 2 km at racing speed: a minute or so
+    EXPECT_TRUE(everyoneHasALap()) << "after " << static_cast<float>(step) * kPhysicsStep << " s";
+    EXPECT_GT(static_cast<float>(step) * kPhysicsStep, 50);  // about 2 km at racing speed: a minute or so
     EXPECT_GT(top, 140);
     EXPECT_LE(top, 170);
     EXPECT_GT(lowestUp, 0.7f);  // nobody rolled over

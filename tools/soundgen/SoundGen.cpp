@@ -68,7 +68,9 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::puts("usage: ironlap-soundgen OUTPUT_FOLDER\nWrites the game's synthesised sound effects as WAV files.");
+        std::puts(
+            "usage: ironlap-soundgen OUTPUT_FOLDER\nWrites the game's synthesised sound effects as WAV "
+            "files.");
         return argc == 2 ? 0 : 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -84,10 +86,29 @@ int main(int argc, char** argv) {
         {"countdown_1.wav", [] { return tone(660, 0.35, 9, 0.7); }},
         {"countdown_go.wav", [] { return tone(990, 0.9, 3.5, 0.8); }},
         // Place announcements: rising chords, brighter for a better place.
-        {"place_3.wav", [] { Samples s = tone(392, 0.6, 4, 0.5); mix(s, tone(494, 0.6, 4, 0.4), 0.12); return s; }},
-        {"place_2.wav", [] { Samples s = tone(440, 0.6, 4, 0.5); mix(s, tone(554, 0.6, 4, 0.4), 0.12); mix(s, tone(659, 0.6, 4, 0.35), 0.24); return s; }},
-        {"place_1.wav", [] { Samples s = tone(523, 0.8, 3, 0.5); mix(s, tone(659, 0.8, 3, 0.4), 0.12); mix(s, tone(784, 0.8, 3, 0.35), 0.24); mix(s, tone(1047, 1.0, 2.5, 0.35), 0.36); return s; }},
-        {"congrats.wav", [] {
+        {"place_3.wav",
+         [] {
+             Samples s = tone(392, 0.6, 4, 0.5);
+             mix(s, tone(494, 0.6, 4, 0.4), 0.12);
+             return s;
+         }},
+        {"place_2.wav",
+         [] {
+             Samples s = tone(440, 0.6, 4, 0.5);
+             mix(s, tone(554, 0.6, 4, 0.4), 0.12);
+             mix(s, tone(659, 0.6, 4, 0.35), 0.24);
+             return s;
+         }},
+        {"place_1.wav",
+         [] {
+             Samples s = tone(523, 0.8, 3, 0.5);
+             mix(s, tone(659, 0.8, 3, 0.4), 0.12);
+             mix(s, tone(784, 0.8, 3, 0.35), 0.24);
+             mix(s, tone(1047, 1.0, 2.5, 0.35), 0.36);
+             return s;
+         }},
+        {"congrats.wav",
+         [] {
              Samples s;
              const double notes[] = {523, 659, 784, 1047, 784, 1047};
              for (int i = 0; i < 6; ++i) mix(s, tone(notes[i], 0.35, 6, 0.45), 0.13 * i);

@@ -6,7 +6,7 @@
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
 
-#include "track/TrackMesh.h"
+#include "trackshape/TrackMesh.h"
 
 namespace ironlap {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "track/TrackShape.h"
+#include "trackshape/TrackShape.h"
 
 namespace ironlap {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TrackReport.h"
-#include "track/TrackFile.h"
-#include "track/TrackShape.h"
+#include "trackshape/TrackFile.h"
+#include "trackshape/TrackShape.h"
 
 namespace {
 

@@ -24,13 +24,16 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
 
 AudioSystem::~AudioSystem() = default;
 
-NullAudioBackend* AudioSystem::nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+NullAudioBackend* AudioSystem::nullBackend() {
+    return dynamic_cast<NullAudioBackend*>(backend_.get());
+}
 
 void AudioSystem::setListenerVolume(float volume) {
     listenerVolume_ = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
-std::shared_ptr<const SoundClip> AudioSystem::clip(std::string_view name, const std::filesystem::path& assetRoot,
+std::shared_ptr<const SoundClip> AudioSystem::clip(std::string_view name,
+                                                   const std::filesystem::path& assetRoot,
                                                    std::string& error) {
     const std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) {
@@ -63,13 +66,18 @@ void AudioSystem::detach(SoundSource& source) {
     std::erase_if(sources_, [&](const Ref<SoundSource>& s) { return !s || s.get() == &source; });
 }
 
-VoiceId AudioSystem::startVoice(SoundSource& source, const std::shared_ptr<const SoundClip>& c, double gameTime) {
+VoiceId AudioSystem::startVoice(SoundSource& source, const std::shared_ptr<const SoundClip>& c,
+                                double gameTime) {
     return backend_->start(c, source.voiceParams(listenerVolume_), gameTime);
 }
 
-void AudioSystem::setListener(SoundListener* listener) { listener_.reset(listener); }
+void AudioSystem::setListener(SoundListener* listener) {
+    listener_.reset(listener);
+}
 
-void AudioSystem::beginFrame(World& world) { backend_->advance(world.time().unscaledDeltaTime); }
+void AudioSystem::beginFrame(World& world) {
+    backend_->advance(world.time().unscaledDeltaTime);
+}
 
 void AudioSystem::render(World& world) {
     const double now = world.time().time;
@@ -84,8 +92,10 @@ void AudioSystem::render(World& world) {
             continue;
         }
         if (s->voice_ == 0) continue;
-        if (!backend_->isPlaying(s->voice_)) s->voice_ = 0;
-        else backend_->update(s->voice_, s->voiceParams(listenerVolume_));
+        if (!backend_->isPlaying(s->voice_))
+            s->voice_ = 0;
+        else
+            backend_->update(s->voice_, s->voiceParams(listenerVolume_));
     }
     std::erase_if(sources_, [](const Ref<SoundSource>& s) { return !s; });
     if (SoundListener* l = listener_.get())

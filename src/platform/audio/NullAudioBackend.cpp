@@ -19,11 +19,17 @@ void NullAudioBackend::update(VoiceId voice, const VoiceParams& params) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.params = params;
 }
 
-void NullAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::stop(VoiceId voice) {
+    voices_.erase(voice);
+}
 
-bool NullAudioBackend::isPlaying(VoiceId voice) const { return voices_.count(voice) > 0; }
+bool NullAudioBackend::isPlaying(VoiceId voice) const {
+    return voices_.count(voice) > 0;
+}
 
-void NullAudioBackend::setListener(Vec3 position, Quat) { listenerPosition_ = position; }
+void NullAudioBackend::setListener(Vec3 position, Quat) {
+    listenerPosition_ = position;
+}
 
 void NullAudioBackend::advance(float realSeconds) {
     for (auto it = voices_.begin(); it != voices_.end();) {

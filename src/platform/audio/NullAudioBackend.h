@@ -11,12 +11,12 @@ namespace ironlap {
 
 /// One recorded start of a clip.
 struct PlayedSound {
-    std::string clip;        ///< clip name
-    float volume = 1;        ///< the source's volume, 0..1
-    float gain = 1;          ///< volume times the listener volume it was mixed at
+    std::string clip;  ///< clip name
+    float volume = 1;  ///< the source's volume, 0..1
+    float gain = 1;    ///< volume times the listener volume it was mixed at
     float pitch = 1;
     bool loop = false;
-    double time = 0;         ///< game time of the start, s
+    double time = 0;  ///< game time of the start, s
 };
 
 /// Voices last their clip's duration divided by the pitch, in real time; looping voices last until
@@ -24,7 +24,8 @@ struct PlayedSound {
 class NullAudioBackend final : public AudioBackend {
 public:
     std::string_view name() const override { return "null"; }
-    VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params, double gameTime) override;
+    VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params,
+                  double gameTime) override;
     void update(VoiceId voice, const VoiceParams& params) override;
     void stop(VoiceId voice) override;
     bool isPlaying(VoiceId voice) const override;
@@ -47,8 +48,8 @@ public:
 private:
     struct Voice {
         VoiceParams params;
-        double duration = 0;   ///< s at pitch 1
-        double position = 0;   ///< s into the clip
+        double duration = 0;  ///< s at pitch 1
+        double position = 0;  ///< s into the clip
     };
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<PlayedSound> played_;

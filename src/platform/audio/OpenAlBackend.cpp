@@ -47,7 +47,7 @@ struct OpenAlBackend::Impl {
 
     struct Voice {
         ALuint source = 0;
-        VoiceId id = 0;          // 0: free
+        VoiceId id = 0;  // 0: free
         int priority = 256;
         std::shared_ptr<const SoundClip> clip;  // kept while it sounds
     };
@@ -146,8 +146,9 @@ OpenAlBackend::~OpenAlBackend() = default;
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const OpenAlOptions& options) {
     ALCdevice* device = alcOpenDevice(options.deviceName.empty() ? nullptr : options.deviceName.c_str());
     if (!device) {
-        logInfo(options.deviceName.empty() ? std::string("No sound device opens: the game plays silent")
-                                           : "Sound device '" + options.deviceName + "' does not open: the game plays silent");
+        logInfo(options.deviceName.empty()
+                    ? std::string("No sound device opens: the game plays silent")
+                    : "Sound device '" + options.deviceName + "' does not open: the game plays silent");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -172,18 +173,26 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, int m
         logWarning("OpenAL has no loopback device (ALC_SOFT_loopback)");
         return nullptr;
     }
-    auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = openDevice ? openDevice(nullptr) : nullptr;
     if (!device || !renderSamples) {
         logWarning("OpenAL loopback device does not open");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
-        logWarning("OpenAL loopback device rejects stereo float samples at " + std::to_string(sampleRate) + " Hz");
+        logWarning("OpenAL loopback device rejects stereo float samples at " + std::to_string(sampleRate) +
+                   " Hz");
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;
@@ -199,7 +208,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, int m
     return std::make_unique<OpenAlBackend>(std::move(impl));
 }
 
-const std::string& OpenAlBackend::deviceName() const { return impl_->deviceName; }
+const std::string& OpenAlBackend::deviceName() const {
+    return impl_->deviceName;
+}
 
 std::vector<float> OpenAlBackend::render(int frames) {
     std::vector<float> out(static_cast<size_t>(std::max(frames, 0)) * 2, 0.0f);
@@ -209,7 +220,8 @@ std::vector<float> OpenAlBackend::render(int frames) {
     return out;
 }
 
-VoiceId OpenAlBackend::start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params, double) {
+VoiceId OpenAlBackend::start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params,
+                             double) {
     if (!clip || clip->frameCount() == 0) return 0;
     impl_->makeCurrent();
     Impl::Voice* v = impl_->claim(params.priority);

@@ -12,8 +12,8 @@ namespace ironlap {
 
 /// How to open the OpenAL output.
 struct OpenAlOptions {
-    std::string deviceName;   ///< empty: the system's default device
-    int maxVoices = 32;       ///< voices mixed at once; a full output drops the least important
+    std::string deviceName;  ///< empty: the system's default device
+    int maxVoices = 32;      ///< voices mixed at once; a full output drops the least important
 };
 
 /// Mixes voices with OpenAL. Spatial voices use inverse-distance attenuation clamped between the
@@ -34,7 +34,8 @@ public:
     const std::string& deviceName() const;
 
     std::string_view name() const override { return "OpenAL"; }
-    VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params, double gameTime) override;
+    VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params,
+                  double gameTime) override;
     void update(VoiceId voice, const VoiceParams& params) override;
     void stop(VoiceId voice) override;
     bool isPlaying(VoiceId voice) const override;

@@ -8,11 +8,14 @@ namespace ironlap {
 
 SoundClip::SoundClip(std::string name, std::filesystem::path file, std::vector<float> samples, int sampleRate,
                      int channels)
-    : name_(std::move(name)), file_(std::move(file)), samples_(std::move(samples)), sampleRate_(sampleRate),
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate),
       channels_(channels) {}
 
-std::shared_ptr<const SoundClip> SoundClip::fromSamples(std::string name, std::vector<float> samples, int sampleRate,
-                                                        int channels) {
+std::shared_ptr<const SoundClip> SoundClip::fromSamples(std::string name, std::vector<float> samples,
+                                                        int sampleRate, int channels) {
     channels = std::clamp(channels, 1, 2);
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     for (float& s : samples) s = std::clamp(s == s ? s : 0.0f, -1.0f, 1.0f);  // NaN to silence
@@ -29,8 +32,8 @@ std::shared_ptr<const SoundClip> SoundClip::fromFile(std::string name, const std
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.frames < 0) {
-        error = "Sound file '" + file.string() + "' has " + std::to_string(info.channels) +
-                " channels at " + std::to_string(info.samplerate) + " Hz; only mono or stereo is played";
+        error = "Sound file '" + file.string() + "' has " + std::to_string(info.channels) + " channels at " +
+                std::to_string(info.samplerate) + " Hz; only mono or stereo is played";
         sf_close(sf);
         return nullptr;
     }

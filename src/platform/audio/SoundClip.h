@@ -32,9 +32,12 @@ public:
     /// Frames (samples per channel).
     size_t frameCount() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
     /// Length at pitch 1, seconds.
-    double duration() const { return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0; }
+    double duration() const {
+        return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0;
+    }
 
-    SoundClip(std::string name, std::filesystem::path file, std::vector<float> samples, int sampleRate, int channels);
+    SoundClip(std::string name, std::filesystem::path file, std::vector<float> samples, int sampleRate,
+              int channels);
 
 private:
     std::string name_;

@@ -11,21 +11,23 @@ namespace ironlap {
 
 void SoundSource::describe(ComponentType<SoundSource>& t) {
     t.name("SoundSource")
-     .field("clip", &SoundSource::clip)
-     .field("volume", &SoundSource::volume)
-     .field("pitch", &SoundSource::pitch)
-     .field("loop", &SoundSource::loop)
-     .field("playOnStart", &SoundSource::playOnStart)
-     .field("priority", &SoundSource::priority)
-     .field("spatial", &SoundSource::spatial)
-     .field("minDistance", &SoundSource::minDistance)
-     .field("maxDistance", &SoundSource::maxDistance)
-     .field("ignoreListenerVolume", &SoundSource::ignoreListenerVolume)
-     .message("Play", &SoundSource::play)
-     .message("Stop", &SoundSource::stop);
+        .field("clip", &SoundSource::clip)
+        .field("volume", &SoundSource::volume)
+        .field("pitch", &SoundSource::pitch)
+        .field("loop", &SoundSource::loop)
+        .field("playOnStart", &SoundSource::playOnStart)
+        .field("priority", &SoundSource::priority)
+        .field("spatial", &SoundSource::spatial)
+        .field("minDistance", &SoundSource::minDistance)
+        .field("maxDistance", &SoundSource::maxDistance)
+        .field("ignoreListenerVolume", &SoundSource::ignoreListenerVolume)
+        .message("Play", &SoundSource::play)
+        .message("Stop", &SoundSource::stop);
 }
 
-AudioSystem* SoundSource::audio() const { return world().system<AudioSystem>(); }
+AudioSystem* SoundSource::audio() const {
+    return world().system<AudioSystem>();
+}
 
 void SoundSource::setClip(std::string name) {
     if (name == clip && resolveTried_) return;
@@ -50,8 +52,7 @@ std::shared_ptr<const SoundClip> SoundSource::resolvedClip() {
     if (clip.empty() || !sys) return nullptr;
     std::string error;
     resolved_ = sys->clip(clip, world().assetRoot(), error);
-    if (!resolved_)
-        logError("Sound source '" + object().path() + "' (SoundSource.clip): " + error);
+    if (!resolved_) logError("Sound source '" + object().path() + "' (SoundSource.clip): " + error);
     return resolved_;
 }
 

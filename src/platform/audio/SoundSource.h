@@ -17,16 +17,16 @@ class SoundClip;
 /// playing voice at the end of the frame.
 class SoundSource : public Component {
 public:
-    std::string clip;                  ///< clip name: an asset path under assets/ or a generated clip's name
-    float volume = 1;                  ///< 0..1, times the listener volume unless ignoreListenerVolume
-    float pitch = 1;                   ///< playback speed factor (also raises the tone), > 0
-    bool loop = false;                 ///< starts again at its end until stopped
-    bool playOnStart = false;          ///< plays once the component has started
-    int priority = 128;                ///< 0 most important .. 256 least; a full output drops the least
-    bool spatial = false;              ///< true: heard from the object's position, quieter with distance
-    float minDistance = 1;             ///< m within which a spatial source plays at full volume
-    float maxDistance = 500;           ///< m beyond which it no longer gets quieter
-    bool ignoreListenerVolume = false; ///< true: the global listener volume does not scale it (music)
+    std::string clip;                   ///< clip name: an asset path under assets/ or a generated clip's name
+    float volume = 1;                   ///< 0..1, times the listener volume unless ignoreListenerVolume
+    float pitch = 1;                    ///< playback speed factor (also raises the tone), > 0
+    bool loop = false;                  ///< starts again at its end until stopped
+    bool playOnStart = false;           ///< plays once the component has started
+    int priority = 128;                 ///< 0 most important .. 256 least; a full output drops the least
+    bool spatial = false;               ///< true: heard from the object's position, quieter with distance
+    float minDistance = 1;              ///< m within which a spatial source plays at full volume
+    float maxDistance = 500;            ///< m beyond which it no longer gets quieter
+    bool ignoreListenerVolume = false;  ///< true: the global listener volume does not scale it (music)
 
     /// Puts a clip by name on the source (a playing clip plays on until play() or stop()).
     void setClip(std::string name);
@@ -68,7 +68,7 @@ private:
     bool resolveTried_ = false;
     VoiceId voice_ = 0;
     bool pending_ = false;
-    double pendingAt_ = 0;   ///< game time of a delayed start, s
+    double pendingAt_ = 0;  ///< game time of a delayed start, s
 };
 
 }  // namespace ironlap

@@ -45,7 +45,9 @@ void Animation::play(std::string_view clipName) {
     logError("Animation on '" + object().path() + "' has no clip '" + std::string(clipName) + "'");
 }
 
-void Animation::stop() { playing_ = -1; }
+void Animation::stop() {
+    playing_ = -1;
+}
 
 void Animation::frameUpdate() {
     if (playing_ < 0) return;

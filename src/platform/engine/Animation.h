@@ -11,7 +11,7 @@ namespace ironlap {
 
 /// One key of a transform clip, in the object's local frame.
 struct AnimationKey {
-    float time = 0;       ///< seconds from the clip's start
+    float time = 0;  ///< seconds from the clip's start
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
 };

@@ -18,17 +18,17 @@ class World;
 
 /// One contact point between two colliders.
 struct ContactPoint {
-    Vec3 point{0};           ///< world position, m
-    Vec3 normal{0};          ///< world normal, pointing from the other collider towards this one
+    Vec3 point{0};   ///< world position, m
+    Vec3 normal{0};  ///< world normal, pointing from the other collider towards this one
     Component* thisCollider = nullptr;
     Component* otherCollider = nullptr;
 };
 
 /// Two bodies started touching. Delivered once per touch to the components of each party.
 struct Contact {
-    SceneObject* other = nullptr;     ///< the other party's object (its body's object, else its collider's)
+    SceneObject* other = nullptr;  ///< the other party's object (its body's object, else its collider's)
     Component* otherCollider = nullptr;
-    Vec3 relativeVelocity{0};         ///< velocity of the other party relative to this one, m/s
+    Vec3 relativeVelocity{0};  ///< velocity of the other party relative to this one, m/s
     std::vector<ContactPoint> points;
 };
 
@@ -58,9 +58,12 @@ public:
     bool isActiveAndEnabled() const;
 
     /// Component lookups on the own object, its children and its parents.
-    template <class T> T* getComponent() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
 
     /// Starts a timed sequence under `name`; its first step runs before this returns.
     /// A second sequence of the same name runs beside the first; stop it first for one at a time.
@@ -94,7 +97,14 @@ private:
     friend class World;
     friend class ComponentHooks;
 
-    enum Hook : unsigned { kFrame = 1, kAfterFrame = 2, kPhysics = 4, kContact = 8, kTriggerEnter = 16, kTriggerExit = 32 };
+    enum Hook : unsigned {
+        kFrame = 1,
+        kAfterFrame = 2,
+        kPhysics = 4,
+        kContact = 8,
+        kTriggerEnter = 16,
+        kTriggerExit = 32
+    };
 
     SceneObject* object_ = nullptr;
     const ComponentTypeInfo* typeInfo_ = nullptr;
@@ -102,9 +112,9 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool live_ = false;          ///< enabled hooks were called and onDisable not yet
+    bool live_ = false;  ///< enabled hooks were called and onDisable not yet
     bool destroying_ = false;
-    unsigned unusedHooks_ = 0;   ///< hooks found not overridden (the base version ran once)
+    unsigned unusedHooks_ = 0;  ///< hooks found not overridden (the base version ran once)
 };
 
 /// Entry points for backends (physics) that deliver contact and trigger calls.

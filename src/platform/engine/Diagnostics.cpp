@@ -10,9 +10,12 @@ Severity g_threshold = Severity::Log;
 
 std::string_view severityName(Severity severity) {
     switch (severity) {
-        case Severity::Log: return "log";
-        case Severity::Warning: return "warning";
-        case Severity::Error: return "error";
+        case Severity::Log:
+            return "log";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Error:
+            return "error";
     }
     return "log";
 }
@@ -27,10 +30,16 @@ void report(Severity severity, std::string_view text) {
                  severityName(severity).data(), static_cast<int>(text.size()), text.data());
 }
 
-void setDiagnosticThreshold(Severity lowest) { g_threshold = lowest; }
+void setDiagnosticThreshold(Severity lowest) {
+    g_threshold = lowest;
+}
 
-DiagnosticCapture::DiagnosticCapture() : outer_(g_capture) { g_capture = this; }
-DiagnosticCapture::~DiagnosticCapture() { g_capture = outer_; }
+DiagnosticCapture::DiagnosticCapture() : outer_(g_capture) {
+    g_capture = this;
+}
+DiagnosticCapture::~DiagnosticCapture() {
+    g_capture = outer_;
+}
 
 int DiagnosticCapture::count(Severity severity, std::string_view fragment) const {
     int n = 0;

@@ -20,9 +20,15 @@ struct Diagnostic {
 
 /// Report a diagnostic. Goes to standard error unless a DiagnosticCapture is active.
 void report(Severity severity, std::string_view text);
-inline void logInfo(std::string_view text) { report(Severity::Log, text); }
-inline void logWarning(std::string_view text) { report(Severity::Warning, text); }
-inline void logError(std::string_view text) { report(Severity::Error, text); }
+inline void logInfo(std::string_view text) {
+    report(Severity::Log, text);
+}
+inline void logWarning(std::string_view text) {
+    report(Severity::Warning, text);
+}
+inline void logError(std::string_view text) {
+    report(Severity::Error, text);
+}
 
 /// Name of a severity as printed ("log", "warning", "error").
 std::string_view severityName(Severity severity);

@@ -47,7 +47,9 @@ Vec3 eulerFromQuat(Quat q) {
     return {wrap360(pitch * kRadToDeg), wrap360(yaw * kRadToDeg), wrap360(roll * kRadToDeg)};
 }
 
-Quat quatAngleAxis(float degrees, Vec3 axis) { return turn(degrees * kDegToRad, glm::normalize(axis)); }
+Quat quatAngleAxis(float degrees, Vec3 axis) {
+    return turn(degrees * kDegToRad, glm::normalize(axis));
+}
 
 Quat quatLookRotation(Vec3 forward, Vec3 up) {
     const float len = glm::length(forward);

@@ -31,7 +31,10 @@ public:
 
     void reset(T* target = nullptr) {
         ptr_ = target;
-        if (target) token_ = target->lifeToken(); else token_.reset();
+        if (target)
+            token_ = target->lifeToken();
+        else
+            token_.reset();
     }
     /// The target, or null when none was set or it has been destroyed.
     T* get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }

@@ -53,8 +53,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    else if (live_) world_.roots_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
+    else if (live_)
+        world_.roots_.push_back(this);
     transform_.markDirty();
     if (keepWorldPose) transform_.setPositionAndRotation(pos, rot);
     updateActiveInHierarchy();
@@ -77,7 +79,9 @@ SceneObject* SceneObject::findByPath(std::string_view path) const {
     return const_cast<SceneObject*>(o);
 }
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
     for (const SceneObject* p = parent_; p; p = p->parent_)
@@ -113,8 +117,10 @@ int SceneObject::deliver(uint32_t id, const MessageArg& arg) {
         const MessageInfo* m = c.typeInfo_->message(id);
         if (!m) continue;
         std::string error;
-        if (m->call(c, arg, error)) ++ran;
-        else logError("Message to '" + path() + "' (" + c.typeInfo_->name + "): " + error);
+        if (m->call(c, arg, error))
+            ++ran;
+        else
+            logError("Message to '" + path() + "' (" + c.typeInfo_->name + "): " + error);
     }
     return ran;
 }

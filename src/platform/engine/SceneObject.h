@@ -64,11 +64,16 @@ public:
     Component* addComponent(const ComponentTypeInfo& type);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    template <class T> T* getComponent() const;
-    template <class T> std::vector<T*> getComponents() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
 
     /// Sends a by-name message. Every component on the way that has the operation runs it.
     /// Returns the number of operations run; with Receiver::Required none logs an error.
@@ -113,7 +118,7 @@ const ComponentTypeInfo& typeInfoOf() {
         i.type = typeid(T);
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             i.create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(ComponentType<T>& t) { T::describe(t); }) {
+        if constexpr (requires(ComponentType<T> & t) { T::describe(t); }) {
             ComponentType<T> builder(i);
             T::describe(builder);
         }
@@ -182,10 +187,17 @@ T* SceneObject::getComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
-template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
     return object_->getComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::getComponentInParent() const { return object_->getComponentInParent<T>(); }
+template <class T>
+T* Component::getComponentInParent() const {
+    return object_->getComponentInParent<T>();
+}
 
 }  // namespace ironlap

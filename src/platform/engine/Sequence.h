@@ -32,7 +32,9 @@ public:
         float seconds = 0;
         bool failed = false;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -86,12 +88,20 @@ struct SequenceWait {
 };
 
 /// Wait `seconds` of game time (scaled; held while the time scale is 0).
-inline SequenceWait waitSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
+inline SequenceWait waitSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 /// Wait until the next frame.
-inline SequenceWait nextFrame() { return {WaitKind::Frame}; }
+inline SequenceWait nextFrame() {
+    return {WaitKind::Frame};
+}
 /// Wait until the next physics step has run.
-inline SequenceWait nextPhysicsStep() { return {WaitKind::PhysicsStep}; }
+inline SequenceWait nextPhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
 /// Wait until the end of this frame (after rendering).
-inline SequenceWait endOfFrame() { return {WaitKind::EndOfFrame}; }
+inline SequenceWait endOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 
 }  // namespace ironlap

@@ -35,15 +35,19 @@ void Transform::markDirty() {
 }
 
 void Transform::setPosition(Vec3 p) {
-    if (const SceneObject* parent = owner_.parent()) localPosition_ = parent->transform().inverseTransformPoint(p);
-    else localPosition_ = p;
+    if (const SceneObject* parent = owner_.parent())
+        localPosition_ = parent->transform().inverseTransformPoint(p);
+    else
+        localPosition_ = p;
     markDirty();
 }
 
 void Transform::setRotation(Quat q) {
     q = glm::normalize(q);
-    if (const SceneObject* p = owner_.parent()) localRotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * q);
-    else localRotation_ = q;
+    if (const SceneObject* p = owner_.parent())
+        localRotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * q);
+    else
+        localRotation_ = q;
     markDirty();
 }
 
@@ -64,6 +68,8 @@ Vec3 Transform::lossyScale() const {
     return localScale_;
 }
 
-void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(quatLookRotation(target - position(), up)); }
+void Transform::lookAt(Vec3 target, Vec3 up) {
+    setRotation(quatLookRotation(target - position(), up));
+}
 
 }  // namespace ironlap

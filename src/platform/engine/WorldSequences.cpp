@@ -29,7 +29,8 @@ void World::startSequence(Component& owner, std::string_view name, Sequence seq)
 void World::afterResume(RunningSequence& e) {
     if (e.stopped || e.seq.done()) {
         if (e.seq.failed())
-            logError("Timed sequence '" + e.name + "' on '" + e.owner->object_->path() + "' stopped by an exception");
+            logError("Timed sequence '" + e.name + "' on '" + e.owner->object_->path() +
+                     "' stopped by an exception");
         e.stopped = true;
         e.seq = Sequence();
         return;
@@ -52,7 +53,8 @@ void World::resumeSequences(WaitKind kind) {
                 break;
             case WaitKind::Seconds:
                 // A tiny tolerance keeps "wait 1 s" from slipping a frame on rounding.
-                due = kind == WaitKind::Frame && time_.frameCount > e->madeInFrame && time_.time + 1e-6 >= e->resumeAt;
+                due = kind == WaitKind::Frame && time_.frameCount > e->madeInFrame &&
+                      time_.time + 1e-6 >= e->resumeAt;
                 break;
             case WaitKind::PhysicsStep:
                 due = kind == WaitKind::PhysicsStep && time_.physicsStepCount > e->madeInStep;
@@ -86,13 +88,14 @@ bool World::isSequenceRunning(const Component& owner, std::string_view name) con
 }
 
 void World::compactSequences() {
-    std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& e) { return e->stopped && !e->running; });
+    std::erase_if(sequences_,
+                  [](const std::unique_ptr<RunningSequence>& e) { return e->stopped && !e->running; });
 }
 
 void World::invokeLater(Component& owner, MessageName op, float seconds) {
     if (!owner.typeInfo_->message(op.id())) {
-        logError("Delayed call '" + op.text() + "' on '" + owner.object_->path() + "': " + owner.typeInfo_->name +
-                 " has no such operation");
+        logError("Delayed call '" + op.text() + "' on '" + owner.object_->path() +
+                 "': " + owner.typeInfo_->name + " has no such operation");
         return;
     }
     delayed_.push_back({&owner, op, time_.time + seconds});

@@ -10,7 +10,8 @@
 namespace ironlap {
 
 Raster::Raster(int width, int height, Rgba fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 Rgba Raster::pixel(int x, int y) const {
@@ -22,7 +23,9 @@ void Raster::blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Rgba& d = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
     const int a = c.a;
-    auto mix = [a](uint8_t under, uint8_t over) { return static_cast<uint8_t>((over * a + under * (255 - a)) / 255); };
+    auto mix = [a](uint8_t under, uint8_t over) {
+        return static_cast<uint8_t>((over * a + under * (255 - a)) / 255);
+    };
     d = {mix(d.r, c.r), mix(d.g, c.g), mix(d.b, c.b), 255};
 }
 

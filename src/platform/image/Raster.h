@@ -1,5 +1,6 @@
 #pragma once
-// A small RGBA raster (not a texture: see render/Texture.h for those) for plots and tools: lines, discs and PNG output.
+// A small RGBA raster (not a texture: see render/Texture.h for those) for plots and tools: lines, discs and
+// PNG output.
 
 #include <cstdint>
 #include <filesystem>

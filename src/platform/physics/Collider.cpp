@@ -17,8 +17,12 @@ namespace {
 void localBox(const ColliderShape& s, Vec3 centre, Vec3& lo, Vec3& hi) {
     Vec3 h{0};
     switch (s.kind) {
-        case ColliderShape::Kind::Box: h = glm::abs(s.halfExtents); break;
-        case ColliderShape::Kind::Sphere: h = Vec3(std::abs(s.radius)); break;
+        case ColliderShape::Kind::Box:
+            h = glm::abs(s.halfExtents);
+            break;
+        case ColliderShape::Kind::Sphere:
+            h = Vec3(std::abs(s.radius));
+            break;
         case ColliderShape::Kind::Capsule:
             h = Vec3(std::abs(s.radius));
             h[std::clamp(s.axis, 0, 2)] = std::max(std::abs(s.radius), s.height * 0.5f);

@@ -13,12 +13,14 @@ namespace ironlap {
 
 class PhysicsWorld;
 class RigidBody;
-namespace detail { struct ColliderRecord; }
+namespace detail {
+struct ColliderRecord;
+}
 
 /// An axis-aligned box in world space.
 struct Bounds {
-    Vec3 min{0};   ///< m
-    Vec3 max{0};   ///< m
+    Vec3 min{0};  ///< m
+    Vec3 max{0};  ///< m
     Vec3 centre() const { return (min + max) * 0.5f; }
     /// The point of the box nearest to `point` (the point itself when inside).
     Vec3 closestPoint(Vec3 point) const { return glm::clamp(point, min, max); }
@@ -29,12 +31,12 @@ struct Bounds {
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Convex, Mesh };
     Kind kind = Kind::Box;
-    Vec3 halfExtents{0.5f};                  ///< box, m
-    float radius = 0.5f;                     ///< sphere and capsule, m
-    float height = 2;                        ///< capsule, m, end to end including the caps
-    int axis = 1;                            ///< capsule: 0 along x, 1 along y, 2 along z
-    const std::vector<Vec3>* points = nullptr;   ///< convex hull points, mesh vertices
-    const std::vector<int>* indices = nullptr;   ///< mesh: three vertex indices per triangle
+    Vec3 halfExtents{0.5f};                     ///< box, m
+    float radius = 0.5f;                        ///< sphere and capsule, m
+    float height = 2;                           ///< capsule, m, end to end including the caps
+    int axis = 1;                               ///< capsule: 0 along x, 1 along y, 2 along z
+    const std::vector<Vec3>* points = nullptr;  ///< convex hull points, mesh vertices
+    const std::vector<int>* indices = nullptr;  ///< mesh: three vertex indices per triangle
 };
 
 /// A solid shape or trigger volume on a scene object.
@@ -66,11 +68,12 @@ public:
     virtual ColliderShape shape() const = 0;
 
     /// Adds the fields every collider shares to a subclass's description.
-    template <class C> static void describeCommon(ComponentType<C>& t) {
+    template <class C>
+    static void describeCommon(ComponentType<C>& t) {
         t.template field<bool>("isTrigger", &C::isTrigger_)
-         .template field<Vec3>("centre", &C::centre_)
-         .template field<float>("friction", &C::friction_)
-         .template field<float>("restitution", &C::restitution_);
+            .template field<Vec3>("centre", &C::centre_)
+            .template field<float>("friction", &C::friction_)
+            .template field<float>("restitution", &C::restitution_);
     }
 
 protected:
@@ -86,7 +89,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* physics_ = nullptr;          ///< set while registered
+    PhysicsWorld* physics_ = nullptr;           ///< set while registered
     detail::ColliderRecord* record_ = nullptr;  ///< the world's record while registered
 };
 

@@ -17,7 +17,9 @@ ColliderShape MeshCollider::shape() const {
 }
 
 void MeshCollider::describe(ComponentType<MeshCollider>& t) {
-    t.name("MeshCollider").field("vertices", &MeshCollider::vertices_).field("triangles", &MeshCollider::triangles_);
+    t.name("MeshCollider")
+        .field("vertices", &MeshCollider::vertices_)
+        .field("triangles", &MeshCollider::triangles_);
     describeCommon(t);
 }
 

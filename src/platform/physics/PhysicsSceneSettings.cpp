@@ -25,8 +25,8 @@ void PhysicsSceneSettings::onEnable() {
         const int a = ignoredLayerPairs[i];
         const int b = ignoredLayerPairs[i + 1];
         if (!layerBit(a) || !layerBit(b)) {
-            logError(object().path() + ": PhysicsSceneSettings.ignoredLayerPairs: layer pair (" + std::to_string(a) +
-                     ", " + std::to_string(b) + ") is outside 0 to 31; ignored");
+            logError(object().path() + ": PhysicsSceneSettings.ignoredLayerPairs: layer pair (" +
+                     std::to_string(a) + ", " + std::to_string(b) + ") is outside 0 to 31; ignored");
             continue;
         }
         layers.set(a, b, false);

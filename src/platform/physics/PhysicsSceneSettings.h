@@ -14,7 +14,7 @@ namespace ironlap {
 
 class PhysicsSceneSettings : public Component {
 public:
-    Vec3 gravity{0, -9.81f, 0};            ///< m/s²
+    Vec3 gravity{0, -9.81f, 0};  ///< m/s²
     /// Pairs of layers (a, b, a, b, ...) that do not collide; every other pair does.
     std::vector<int> ignoredLayerPairs;
 

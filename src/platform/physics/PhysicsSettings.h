@@ -13,7 +13,9 @@ constexpr int kLayerCount = 32;
 /// A layer mask naming every layer.
 constexpr uint32_t kAllLayers = 0xffffffffu;
 /// The mask bit of one layer (0 for a layer outside 0..31).
-constexpr uint32_t layerBit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
+constexpr uint32_t layerBit(int layer) {
+    return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u;
+}
 
 /// Which layer pairs collide. Symmetric: setting (a, b) also sets (b, a). Every pair collides
 /// until told otherwise.
@@ -41,10 +43,10 @@ private:
 
 /// Settings of a PhysicsWorld.
 struct PhysicsSettings {
-    Vec3 gravity{0, -9.81f, 0};     ///< m/s²
-    LayerMatrix layers;              ///< collision layer matrix
-    int solverIterations = 10;       ///< contact solver passes per step
-    int wheelSubsteps = 5;           ///< tyre integration slices per physics step
+    Vec3 gravity{0, -9.81f, 0};  ///< m/s²
+    LayerMatrix layers;          ///< collision layer matrix
+    int solverIterations = 10;   ///< contact solver passes per step
+    int wheelSubsteps = 5;       ///< tyre integration slices per physics step
 };
 
 }  // namespace ironlap

@@ -21,7 +21,9 @@ using detail::toBt;
 
 namespace {
 
-btTransform objectPose(const Transform& t) { return toBt(t.position(), t.rotation()); }
+btTransform objectPose(const Transform& t) {
+    return toBt(t.position(), t.rotation());
+}
 
 // Rotates a diagonal inertia (principal moments) into another frame and keeps the diagonal.
 btVector3 rotatedDiagonal(const btMatrix3x3& r, const btVector3& moments) {
@@ -100,7 +102,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
     const btTransform toBody = bodyPose.inverse();
     const btTransform fromCentre(btQuaternion::getIdentity(), -toBt(rb.centreOfMass()));
 
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     b.solids.clear();
     b.triggers.clear();
     for (auto& c : colliders)
@@ -165,9 +168,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
     bullet.world().updateSingleAabb(b.body.get());
     if (oldBits != b.layerBits || oldMask != b.collideMask) bullet.refilter(*b.body);
     if (std::any_of(b.solids.begin(), b.solids.end(),
-                    [](const ColliderRecord* c) { return c->component->shape().kind == ColliderShape::Kind::Mesh; }) &&
+                    [](const ColliderRecord* c) {
+                        return c->component->shape().kind == ColliderShape::Kind::Mesh;
+                    }) &&
         !rb.isKinematic())
-        logWarning(rb.object().path() + ": a mesh collider on a moving body collides with convex shapes only; "
+        logWarning(rb.object().path() +
+                   ": a mesh collider on a moving body collides with convex shapes only; "
                    "use a convex collider or make the body kinematic");
 }
 
@@ -206,8 +212,10 @@ void PhysicsWorld::Impl::placeOwnObject(ColliderRecord& c) {
         // Scenery sleeps: Bullet then tests it only against bodies that are awake.
         o.forceActivationState(ISLAND_SLEEPING);
     }
-    if (!o.getBroadphaseHandle()) bullet.world().addCollisionObject(&o);
-    else bullet.world().updateSingleAabb(&o);
+    if (!o.getBroadphaseHandle())
+        bullet.world().addCollisionObject(&o);
+    else
+        bullet.world().updateSingleAabb(&o);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderRecord& c) {
@@ -218,7 +226,8 @@ void PhysicsWorld::Impl::applyBodyKind(BodyRecord& b) {
     const RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const bool wasKinematic = body.isKinematicObject();
-    const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    const int flags = body.getCollisionFlags() &
+                      ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic()) {
         if (!wasKinematic) {
             body.setLinearVelocity(btVector3(0, 0, 0));

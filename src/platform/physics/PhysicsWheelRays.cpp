@@ -47,10 +47,10 @@ uint64_t serialOf(const btCollisionObject* o) {
 // Left uninitialised on purpose: castRays resets `open` and `hit` of the rays it uses for each mesh,
 // and the other fields are only read once those say so.
 struct Ray {
-    bool open;         // this mesh may be hit by this ray
-    btVector3 from;    // mesh-local
-    btVector3 dir;     // mesh-local, unit
-    btVector3 lo;      // the ray's box, mesh-local
+    bool open;       // this mesh may be hit by this ray
+    btVector3 from;  // mesh-local
+    btVector3 dir;   // mesh-local, unit
+    btVector3 lo;    // the ray's box, mesh-local
     btVector3 hi;
     float best;        // nearest distance so far, m
     btVector3 normal;  // mesh-local
@@ -138,7 +138,9 @@ struct CollectTriangles : btNodeOverlapCallback {
 constexpr float kNearMargin = 2.0f;
 constexpr size_t kMostNearLists = 64;
 
-bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 // The tree of a mesh whose triangles MeshNodeRays may read directly, or null.
 btOptimizedBvh* directTree(const ColliderRecord& c, const btCollisionShape* shape) {
@@ -153,7 +155,8 @@ btOptimizedBvh* directTree(const ColliderRecord& c, const btCollisionShape* shap
         part.m_vertexStride != 3 * static_cast<int>(sizeof(float)) ||
         part.m_triangleIndexStride != 3 * static_cast<int>(sizeof(int)))
         return nullptr;
-    return const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))->getOptimizedBvh();
+    return const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
+        ->getOptimizedBvh();
 }
 
 }  // namespace
@@ -187,8 +190,9 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
 
     Near nearby(nearObjects);
     bullet.world().getBroadphase()->aabbTest(detail::toBt(lo), detail::toBt(hi), nearby);
-    std::sort(nearby.objects.begin(), nearby.objects.end(),
-              [](const btCollisionObject* a, const btCollisionObject* b) { return serialOf(a) < serialOf(b); });
+    std::sort(
+        nearby.objects.begin(), nearby.objects.end(),
+        [](const btCollisionObject* a, const btCollisionObject* b) { return serialOf(a) < serialOf(b); });
 
     for (const btCollisionObject* o : nearby.objects) {
         const ObjectTag* tag = detail::tagOf(o);
@@ -259,9 +263,9 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
             callback.m_closestHitFraction = best[i] / lengths[i];
             const btVector3 from = detail::toBt(queries[i].origin);
             const btVector3 to = detail::toBt(queries[i].origin + dirs[i] * lengths[i]);
-            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                            btTransform(btQuaternion::getIdentity(), to),
-                                            const_cast<btCollisionObject*>(o), shape, o->getWorldTransform(), callback);
+            btCollisionWorld::rayTestSingle(
+                btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                const_cast<btCollisionObject*>(o), shape, o->getWorldTransform(), callback);
             if (!callback.hit) continue;
             best[i] = callback.m_closestHitFraction * lengths[i];
             winners[i] = callback.hit;
@@ -274,9 +278,9 @@ void PhysicsWorld::Impl::castRays(const RayQuery* queries, int count, RayHit* hi
     }
 }
 
-const std::vector<btVector3>& PhysicsWorld::Impl::trianglesNear(const ColliderRecord& mesh, btOptimizedBvh& tree,
-                                                                 const void* owner, const btVector3& lo,
-                                                                 const btVector3& hi) {
+const std::vector<btVector3>& PhysicsWorld::Impl::trianglesNear(const ColliderRecord& mesh,
+                                                                btOptimizedBvh& tree, const void* owner,
+                                                                const btVector3& lo, const btVector3& hi) {
     NearTriangles* list = nullptr;
     for (NearTriangles& n : nearTriangles)
         if (n.mesh == &mesh && n.owner == owner) {

@@ -14,9 +14,9 @@ namespace ironlap {
 
 using detail::BodyRecord;
 using detail::ColliderRecord;
-using detail::WheelRecord;
 using detail::fromBt;
 using detail::toBt;
+using detail::WheelRecord;
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
 
@@ -36,7 +36,9 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- settings ----
 
-Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->settings.gravity;
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->settings.gravity = g;
@@ -44,7 +46,9 @@ void PhysicsWorld::setGravity(Vec3 g) {
     for (auto& b : impl_->bodies) impl_->applyBodyKind(*b);
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const { return impl_->bullet.layers().collides(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return impl_->bullet.layers().collides(a, b);
+}
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (impl_->bullet.layers().collides(a, b) == collide) return;
@@ -59,13 +63,25 @@ void PhysicsWorld::setLayerMatrix(const LayerMatrix& layers) {
     impl_->layerMatrixDirty = true;
 }
 
-uint32_t PhysicsWorld::layerCollisionMask(int layer) const { return impl_->bullet.layers().mask(layer); }
-int PhysicsWorld::wheelSubsteps() const { return impl_->settings.wheelSubsteps; }
+uint32_t PhysicsWorld::layerCollisionMask(int layer) const {
+    return impl_->bullet.layers().mask(layer);
+}
+int PhysicsWorld::wheelSubsteps() const {
+    return impl_->settings.wheelSubsteps;
+}
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::wheelCount() const { return static_cast<int>(impl_->wheels.size()); }
-int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.touchingCount()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::wheelCount() const {
+    return static_cast<int>(impl_->wheels.size());
+}
+int PhysicsWorld::touchingPairCount() const {
+    return static_cast<int>(impl_->contacts.touchingCount());
+}
 
 // ---- registration ----
 
@@ -77,7 +93,8 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     b.serial = ++impl_->lastSerial;
     b.tag.body = &b;
     b.compound = std::make_unique<btCompoundShape>(true, 0);  // few colliders: no tree needed
-    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(), btVector3(0.1f, 0.1f, 0.1f));
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(),
+                                                  btVector3(0.1f, 0.1f, 0.1f));
     info.m_linearDamping = 0;
     info.m_angularDamping = 0;
     b.body = std::make_unique<btRigidBody>(info);
@@ -287,7 +304,8 @@ void PhysicsWorld::Impl::runWheels(float step, PhysicsWorld& owner) {
         for (int i = 0; i < n; ++i) b->wheels[i]->component->groundQuery(owner, *b->component, queries[i]);
         owner.rayCastNear(queries.data(), n, hits.data());
         for (int i = 0; i < n; ++i)
-            b->wheels[i]->component->prepareStep(owner, *b->component, n, step, hits[i].collider ? &hits[i] : nullptr);
+            b->wheels[i]->component->prepareStep(owner, *b->component, n, step,
+                                                 hits[i].collider ? &hits[i] : nullptr);
     }
     for (auto& w : wheels)
         if (!w->body) w->component->prepareStep(owner, step);

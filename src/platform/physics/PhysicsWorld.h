@@ -46,23 +46,23 @@ class WheelCollider;
 
 /// What a ray cast hit.
 struct RayHit {
-    SceneObject* object = nullptr;   ///< the hit body's object, or the collider's own for static scenery
-    Collider* collider = nullptr;    ///< the collider hit
-    RigidBody* body = nullptr;       ///< the collider's body, null for static scenery
-    Vec3 point{0};                   ///< world position, m
-    Vec3 normal{0};                  ///< surface normal at the point, facing the ray's origin
-    float distance = 0;              ///< from the origin, m
+    SceneObject* object = nullptr;  ///< the hit body's object, or the collider's own for static scenery
+    Collider* collider = nullptr;   ///< the collider hit
+    RigidBody* body = nullptr;      ///< the collider's body, null for static scenery
+    Vec3 point{0};                  ///< world position, m
+    Vec3 normal{0};                 ///< surface normal at the point, facing the ray's origin
+    float distance = 0;             ///< from the origin, m
 };
 
 /// A ray cast. Colliders that contain the origin are not hit (a ray cast from inside a car does
 /// not see that car's own body).
 struct RayQuery {
-    Vec3 origin{0};                                           ///< m
-    Vec3 direction{0, 0, 1};                                  ///< any length but zero
-    float maxDistance = std::numeric_limits<float>::max();    ///< m
-    uint32_t layerMask = kAllLayers;                          ///< layers that may be hit
-    bool hitTriggers = false;                                 ///< also hit trigger volumes
-    const RigidBody* ignoreBody = nullptr;                    ///< colliders of this body are not hit
+    Vec3 origin{0};                                         ///< m
+    Vec3 direction{0, 0, 1};                                ///< any length but zero
+    float maxDistance = std::numeric_limits<float>::max();  ///< m
+    uint32_t layerMask = kAllLayers;                        ///< layers that may be hit
+    bool hitTriggers = false;                               ///< also hit trigger volumes
+    const RigidBody* ignoreBody = nullptr;                  ///< colliders of this body are not hit
 };
 
 /// The physics system of one World.
@@ -93,8 +93,8 @@ public:
     /// Casts a ray; fills `hit` with the nearest hit and returns true, or returns false.
     bool rayCast(const RayQuery& query, RayHit& hit);
     /// Casts a ray from `origin` along `direction` up to `maxDistance` metres.
-    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
-                 uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, uint32_t layerMask = kAllLayers,
+                 bool hitTriggers = false);
 
     /// Casts several short rays that lie close together (one car's wheels, a driver's probes) with
     /// one broadphase query and one walk of each triangle mesh near them per 16 rays; each ray gets

@@ -8,7 +8,9 @@
 namespace ironlap {
 
 class PhysicsWorld;
-namespace detail { struct BodyRecord; }
+namespace detail {
+struct BodyRecord;
+}
 
 /// How a force or torque given to a rigid body acts.
 enum class ForceMode {

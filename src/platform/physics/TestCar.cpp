@@ -44,8 +44,10 @@ TestCar TestCar::build(World& world, Vec3 position, Quat rotation, SceneObject* 
     car.body = &body;
 
     const char* names[4] = {"FrontLeftWheel", "FrontRightWheel", "BackLeftWheel", "BackRightWheel"};
-    const Vec3 mounts[4] = {{-kTrack / 2, 0, kWheelbase / 2}, {kTrack / 2, 0, kWheelbase / 2},
-                            {-kTrack / 2, 0, -kWheelbase / 2}, {kTrack / 2, 0, -kWheelbase / 2}};
+    const Vec3 mounts[4] = {{-kTrack / 2, 0, kWheelbase / 2},
+                            {kTrack / 2, 0, kWheelbase / 2},
+                            {-kTrack / 2, 0, -kWheelbase / 2},
+                            {kTrack / 2, 0, -kWheelbase / 2}};
     for (int i = 0; i < 4; ++i) {
         SceneObject& w = world.createObject(names[i], &root);
         w.transform().setLocalPosition(mounts[i]);
@@ -65,7 +67,9 @@ void TestCar::drive(float motorTorque, float brakeTorque, float steerDegrees) co
     }
 }
 
-float TestCar::speedKmh() const { return glm::length(body->velocity()) * 3.6f; }
+float TestCar::speedKmh() const {
+    return glm::length(body->velocity()) * 3.6f;
+}
 
 float TestCar::maxSidewaysSlip() const {
     float slip = 0;
@@ -76,7 +80,8 @@ float TestCar::maxSidewaysSlip() const {
     return slip;
 }
 
-void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& vertices, std::vector<int>& triangles) {
+void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& vertices,
+                    std::vector<int>& triangles) {
     cells = std::max(1, cells);
     vertices.clear();
     triangles.clear();

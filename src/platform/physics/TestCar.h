@@ -27,10 +27,10 @@ class World;
 /// One test car built in code.
 class TestCar {
 public:
-    static constexpr float kWheelbase = 2.6f;     ///< m between the axles
-    static constexpr float kTrack = 1.6f;         ///< m between left and right wheels
-    static constexpr float kRideHeight = 0.57f;   ///< m from the road to the car's origin at rest
-    static constexpr int kCarLayer = 17;          ///< layer of the car's colliders
+    static constexpr float kWheelbase = 2.6f;    ///< m between the axles
+    static constexpr float kTrack = 1.6f;        ///< m between left and right wheels
+    static constexpr float kRideHeight = 0.57f;  ///< m from the road to the car's origin at rest
+    static constexpr int kCarLayer = 17;         ///< layer of the car's colliders
 
     /// Builds a car with its origin at `position` (put it kRideHeight above the road).
     static TestCar build(World& world, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
@@ -51,6 +51,7 @@ public:
 
 /// A flat, gently rolling ground of `cells` × `cells` squares (two triangles each), `size` metres
 /// across, centred on the origin; `bumps` is the height of the rolling in metres.
-void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& vertices, std::vector<int>& triangles);
+void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& vertices,
+                    std::vector<int>& triangles);
 
 }  // namespace ironlap

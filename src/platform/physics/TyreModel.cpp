@@ -20,10 +20,14 @@ float TyreCurve::grip(float slip) const {
     return std::max(0.0f, g * stiffness);
 }
 
-float TyreCurve::maxGrip() const { return std::max(0.0f, std::max(peakGrip, slideGrip) * stiffness); }
+float TyreCurve::maxGrip() const {
+    return std::max(0.0f, std::max(peakGrip, slideGrip) * stiffness);
+}
 
 namespace {
-float sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 }  // namespace
 
 TyreStepResult TyreModel::step(const TyreStepInput& in, float spin) {
@@ -52,7 +56,8 @@ TyreStepResult TyreModel::step(const TyreStepInput& in, float spin) {
         if (load > 0) {
             const float slipF = w * in.radius - vForward;
             const float slipS = vSideways;
-            float forceF = -sign(slipF) * in.forward.grip(slipF) * load;   // on the wheel's rim: against its slip
+            float forceF =
+                -sign(slipF) * in.forward.grip(slipF) * load;  // on the wheel's rim: against its slip
             float forceS = -sign(slipS) * in.sideways.grip(slipS) * load;
             // A force may at most take its slip to zero within the slice.
             if (std::abs(forceF) * forwardGive > std::abs(slipF)) forceF = -slipF / forwardGive;

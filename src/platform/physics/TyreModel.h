@@ -25,11 +25,11 @@ namespace ironlap {
 
 /// Grip against slip speed for one direction of a tyre.
 struct TyreCurve {
-    float peakSlip = 1.0f;    ///< m/s of slip at which the grip is highest
-    float peakGrip = 1.0f;    ///< grip at the peak (newtons of force per newton of load)
-    float slideSlip = 4.0f;   ///< m/s of slip from which the tyre slides at slideGrip
-    float slideGrip = 0.7f;   ///< grip while sliding
-    float stiffness = 1.0f;   ///< multiplies the whole curve (a slippery surface is below 1)
+    float peakSlip = 1.0f;   ///< m/s of slip at which the grip is highest
+    float peakGrip = 1.0f;   ///< grip at the peak (newtons of force per newton of load)
+    float slideSlip = 4.0f;  ///< m/s of slip from which the tyre slides at slideGrip
+    float slideGrip = 0.7f;  ///< grip while sliding
+    float stiffness = 1.0f;  ///< multiplies the whole curve (a slippery surface is below 1)
 
     /// Grip at a slip speed in m/s (the sign is ignored), already scaled by the stiffness.
     float grip(float slip) const;
@@ -39,29 +39,29 @@ struct TyreCurve {
 
 /// One wheel's state and inputs for one physics step.
 struct TyreStepInput {
-    float step = 0.02f;          ///< s
-    int substeps = 10;           ///< slices of the step
-    float radius = 0.35f;        ///< m
-    float inertia = 1.2f;        ///< kg m² about the axle
-    float spinDamping = 0;       ///< N m per rad/s of spin (bearing and drivetrain losses)
-    float motorTorque = 0;       ///< N m, positive drives forward
-    float brakeTorque = 0;       ///< N m; zero or negative brakes nothing
-    float load = 0;              ///< N pressing the tyre on the ground; 0 in the air
-    float forwardSpeed = 0;      ///< m/s of the car at the contact along the tyre, relative to the ground
-    float sidewaysSpeed = 0;     ///< m/s across the tyre, positive to the right
-    float forwardMass = 1;       ///< kg, the car's effective mass at the contact along the tyre
-    float sidewaysMass = 1;      ///< kg, the same across the tyre
-    TyreCurve forward;           ///< grip along the tyre
-    TyreCurve sideways;          ///< grip across the tyre
+    float step = 0.02f;       ///< s
+    int substeps = 10;        ///< slices of the step
+    float radius = 0.35f;     ///< m
+    float inertia = 1.2f;     ///< kg m² about the axle
+    float spinDamping = 0;    ///< N m per rad/s of spin (bearing and drivetrain losses)
+    float motorTorque = 0;    ///< N m, positive drives forward
+    float brakeTorque = 0;    ///< N m; zero or negative brakes nothing
+    float load = 0;           ///< N pressing the tyre on the ground; 0 in the air
+    float forwardSpeed = 0;   ///< m/s of the car at the contact along the tyre, relative to the ground
+    float sidewaysSpeed = 0;  ///< m/s across the tyre, positive to the right
+    float forwardMass = 1;    ///< kg, the car's effective mass at the contact along the tyre
+    float sidewaysMass = 1;   ///< kg, the same across the tyre
+    TyreCurve forward;        ///< grip along the tyre
+    TyreCurve sideways;       ///< grip across the tyre
 };
 
 /// What one physics step of a wheel gives.
 struct TyreStepResult {
-    float spin = 0;              ///< rad/s at the end of the step, positive rolling forward
-    float forwardImpulse = 0;    ///< N s applied to the car along the tyre
-    float sidewaysImpulse = 0;   ///< N s applied to the car across the tyre (positive to the right)
-    float forwardSlip = 0;       ///< m/s at the start of the step
-    float sidewaysSlip = 0;      ///< m/s at the start of the step
+    float spin = 0;             ///< rad/s at the end of the step, positive rolling forward
+    float forwardImpulse = 0;   ///< N s applied to the car along the tyre
+    float sidewaysImpulse = 0;  ///< N s applied to the car across the tyre (positive to the right)
+    float forwardSlip = 0;      ///< m/s at the start of the step
+    float sidewaysSlip = 0;     ///< m/s at the start of the step
 };
 
 /// The tyre integration described at the top of this file.

@@ -30,41 +30,41 @@ struct RayQuery;
 
 /// What a grounded wheel touches.
 struct WheelContact {
-    Vec3 point{0};                   ///< world position of the tyre's contact, m
-    Vec3 normal{0};                  ///< ground normal
-    Collider* collider = nullptr;    ///< the ground's collider
-    Vec3 forwardDirection{0};        ///< the tyre's rolling direction on the ground
-    Vec3 sidewaysDirection{0};       ///< the tyre's axle direction on the ground (to the right)
-    float forwardSlip = 0;           ///< m/s, wheel surface speed minus ground speed (TyreModel.h)
-    float sidewaysSlip = 0;          ///< m/s of sliding across the tyre, positive to the right
-    float force = 0;                 ///< N, the suspension's load
+    Vec3 point{0};                 ///< world position of the tyre's contact, m
+    Vec3 normal{0};                ///< ground normal
+    Collider* collider = nullptr;  ///< the ground's collider
+    Vec3 forwardDirection{0};      ///< the tyre's rolling direction on the ground
+    Vec3 sidewaysDirection{0};     ///< the tyre's axle direction on the ground (to the right)
+    float forwardSlip = 0;         ///< m/s, wheel surface speed minus ground speed (TyreModel.h)
+    float sidewaysSlip = 0;        ///< m/s of sliding across the tyre, positive to the right
+    float force = 0;               ///< N, the suspension's load
 };
 
 /// One physics wheel of a car.
 class WheelCollider : public Component {
 public:
     // ---- inputs, set by the car every physics step ----
-    float motorTorque = 0;           ///< N m, positive drives forward
-    float brakeTorque = 0;           ///< N m; zero or negative brakes nothing
-    float steerAngle = 0;            ///< degrees about the car's up axis, positive turns right
+    float motorTorque = 0;  ///< N m, positive drives forward
+    float brakeTorque = 0;  ///< N m; zero or negative brakes nothing
+    float steerAngle = 0;   ///< degrees about the car's up axis, positive turns right
 
     // ---- tuning ----
-    float radius = 0.35f;            ///< m
-    float suspensionLength = 0.3f;   ///< m of travel
-    float spring = 35000;            ///< N per m of compression
-    float damper = 3500;             ///< N per m/s of compression speed
-    float mass = 20;                 ///< kg; the wheel's inertia is mass × radius² / 2
-    float spinDamping = 0.25f;       ///< N m per rad/s of spin (bearing and drivetrain losses)
+    float radius = 0.35f;           ///< m
+    float suspensionLength = 0.3f;  ///< m of travel
+    float spring = 35000;           ///< N per m of compression
+    float damper = 3500;            ///< N per m/s of compression speed
+    float mass = 20;                ///< kg; the wheel's inertia is mass × radius² / 2
+    float spinDamping = 0.25f;      ///< N m per rad/s of spin (bearing and drivetrain losses)
     /// Height above the contact, along the car's up axis, at which the tyre's forces push the car,
     /// m. 0 is the real thing; raising it towards the centre of mass takes out the pitch and roll
     /// that driving, braking and cornering forces cause (the suspension's load stays at the contact).
     float tyreForceHeight = 0;
-    float forwardPeakSlip = 1.0f;    ///< forward grip curve (TyreCurve), m/s
+    float forwardPeakSlip = 1.0f;  ///< forward grip curve (TyreCurve), m/s
     float forwardPeakGrip = 1.2f;
-    float forwardSlideSlip = 5.0f;   ///< m/s
+    float forwardSlideSlip = 5.0f;  ///< m/s
     float forwardSlideGrip = 0.9f;
     float forwardStiffness = 1.0f;
-    float sidewaysPeakSlip = 0.8f;   ///< sideways grip curve (TyreCurve), m/s
+    float sidewaysPeakSlip = 0.8f;  ///< sideways grip curve (TyreCurve), m/s
     float sidewaysPeakGrip = 1.2f;
     float sidewaysSlideSlip = 4.0f;  ///< m/s
     float sidewaysSlideGrip = 0.9f;
@@ -116,7 +116,7 @@ private:
     RigidBody* body_ = nullptr;
     RigidBody* groundBody_ = nullptr;
     float spin_ = 0;
-    float spinAngle_ = 0;            // degrees
+    float spinAngle_ = 0;  // degrees
     float travel_ = 0;
     bool grounded_ = false;
     WheelContact contact_;

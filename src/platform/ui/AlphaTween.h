@@ -8,8 +8,8 @@ namespace ironlap {
 /// Moves the alpha of the Widget (Label, Sprite, Panel, ...) on its object from `from` to `to`.
 class AlphaTween : public Tween {
 public:
-    float from = 1;   ///< alpha at the beginning, 0..1
-    float to = 1;     ///< alpha at the end, 0..1
+    float from = 1;  ///< alpha at the beginning, 0..1
+    float to = 1;    ///< alpha at the end, 0..1
 
     /// The alpha last applied.
     float value() const { return value_; }

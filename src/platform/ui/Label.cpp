@@ -7,7 +7,9 @@
 
 namespace ironlap {
 
-float Label::scaledFontSize() const { return fontSize * std::abs(transform().lossyScale().y); }
+float Label::scaledFontSize() const {
+    return fontSize * std::abs(transform().lossyScale().y);
+}
 
 void Label::appendDrawItems(UiDrawList& list) const {
     UiDrawItem item = drawItem(UiDrawKind::Text);

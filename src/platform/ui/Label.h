@@ -10,8 +10,8 @@ namespace ironlap {
 /// Text drawn centred in the element's rectangle. Shown while the component is enabled.
 class Label : public Widget {
 public:
-    std::string text;        ///< UTF-8
-    float fontSize = 24;     ///< glyph height before scaling, px
+    std::string text;     ///< UTF-8
+    float fontSize = 24;  ///< glyph height before scaling, px
 
     /// Sets the text (the same as writing `text`).
     void setText(std::string value) { text = std::move(value); }

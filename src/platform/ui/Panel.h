@@ -9,7 +9,10 @@ namespace ironlap {
 /// covers that area of the screen for the pointer-over-UI test (a window's backdrop).
 class Panel : public Widget {
 public:
-    Panel() { width = 0; height = 0; }
+    Panel() {
+        width = 0;
+        height = 0;
+    }
 
     static void describe(ComponentType<Panel>& t) {
         t.name("Panel");

@@ -6,9 +6,13 @@
 
 namespace ironlap {
 
-float ProgressBar::clampedValue() const { return value >= 0 ? std::min(value, 1.0f) : 0.0f; }
+float ProgressBar::clampedValue() const {
+    return value >= 0 ? std::min(value, 1.0f) : 0.0f;
+}
 
-void ProgressBar::setValue(float v) { value = v >= 0 ? std::min(v, 1.0f) : 0.0f; }
+void ProgressBar::setValue(float v) {
+    value = v >= 0 ? std::min(v, 1.0f) : 0.0f;
+}
 
 ScreenRect ProgressBar::fillRect() const {
     ScreenRect r = screenRect();

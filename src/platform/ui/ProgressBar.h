@@ -9,8 +9,8 @@ namespace ironlap {
 /// width in `barColor`, growing from the left edge.
 class ProgressBar : public Widget {
 public:
-    float value = 1;                 ///< filled share 0..1 (values outside are clamped when read)
-    Vec4 barColor{0, 0.8f, 0, 1};    ///< colour of the filled part, rgba 0..1
+    float value = 1;               ///< filled share 0..1 (values outside are clamped when read)
+    Vec4 barColor{0, 0.8f, 0, 1};  ///< colour of the filled part, rgba 0..1
 
     /// `value` clamped to 0..1 (NaN reads as 0).
     float clampedValue() const;

@@ -8,8 +8,8 @@ namespace ironlap {
 /// Moves its object's local scale from `from` to `to`.
 class ScaleTween : public Tween {
 public:
-    Vec3 from{1, 1, 1};   ///< local scale at the beginning
-    Vec3 to{1, 1, 1};     ///< local scale at the end
+    Vec3 from{1, 1, 1};  ///< local scale at the beginning
+    Vec3 to{1, 1, 1};    ///< local scale at the end
 
     /// The scale last applied.
     Vec3 value() const { return value_; }

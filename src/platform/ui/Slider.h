@@ -12,10 +12,10 @@ namespace ironlap {
 /// `notifyOperation` with the new value (a float) to `notifyTarget`.
 class Slider : public ProgressBar {
 public:
-    Ref<SceneObject> notifyTarget;      ///< object that hears of changes; none: nobody is told
-    std::string notifyOperation;        ///< operation sent with the new value, e.g. "OnMusicVolumeChange"
-    float thumbWidth = 20;              ///< thumb width before scaling, px
-    Vec4 thumbColor{1, 1, 1, 1};        ///< rgba 0..1
+    Ref<SceneObject> notifyTarget;  ///< object that hears of changes; none: nobody is told
+    std::string notifyOperation;    ///< operation sent with the new value, e.g. "OnMusicVolumeChange"
+    float thumbWidth = 20;          ///< thumb width before scaling, px
+    Vec4 thumbColor{1, 1, 1, 1};    ///< rgba 0..1
 
     /// Sets the value (clamped to 0..1); when it changed, tells `notifyTarget`.
     void setValue(float v);
@@ -28,10 +28,10 @@ public:
 
     static void describe(ComponentType<Slider>& t) {
         t.name("Slider")
-         .field("notifyTarget", &Slider::notifyTarget)
-         .field("notifyOperation", &Slider::notifyOperation)
-         .field("thumbWidth", &Slider::thumbWidth)
-         .field("thumbColor", &Slider::thumbColor);
+            .field("notifyTarget", &Slider::notifyTarget)
+            .field("notifyOperation", &Slider::notifyOperation)
+            .field("thumbWidth", &Slider::thumbWidth)
+            .field("thumbColor", &Slider::thumbColor);
         describeBar(t);
     }
 };

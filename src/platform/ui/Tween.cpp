@@ -10,10 +10,14 @@ namespace ironlap {
 float Tween::easeValue(TweenEase ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case TweenEase::Linear: return t;
-        case TweenEase::EaseIn: return 1 - std::cos(t * kPi * 0.5f);
-        case TweenEase::EaseOut: return std::sin(t * kPi * 0.5f);
-        case TweenEase::EaseInOut: return 0.5f - 0.5f * std::cos(t * kPi);
+        case TweenEase::Linear:
+            return t;
+        case TweenEase::EaseIn:
+            return 1 - std::cos(t * kPi * 0.5f);
+        case TweenEase::EaseOut:
+            return std::sin(t * kPi * 0.5f);
+        case TweenEase::EaseInOut:
+            return 0.5f - 0.5f * std::cos(t * kPi);
     }
     return t;
 }
@@ -28,7 +32,9 @@ void Tween::PlayReverse() {
     setEnabled(true);
 }
 
-void Tween::ResetToBeginning() { sample(direction_ > 0 ? 0.0f : 1.0f); }
+void Tween::ResetToBeginning() {
+    sample(direction_ > 0 ? 0.0f : 1.0f);
+}
 
 void Tween::sample(float factor) {
     factor_ = std::clamp(factor, 0.0f, 1.0f);
@@ -44,7 +50,8 @@ bool Tween::isPlaying() const {
 void Tween::frameUpdate() {
     const Time& time = world().time();
     const float dt = ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
-    float f = duration > 0 ? factor_ + direction_ * dt / duration : (direction_ > 0 ? 1.0f : 0.0f);
+    float f = duration > 0 ? factor_ + static_cast<float>(direction_) * dt / duration
+                           : (direction_ > 0 ? 1.0f : 0.0f);
     bool finished = false;
     switch (style) {
         case TweenStyle::Once:

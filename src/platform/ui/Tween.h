@@ -25,10 +25,10 @@ enum class TweenStyle {
 /// The shared clock of every tween. Subclasses apply the eased progress to what they animate.
 class Tween : public Component {
 public:
-    float duration = 1;                  ///< seconds from `from` to `to`; 0 jumps to the end
+    float duration = 1;  ///< seconds from `from` to `to`; 0 jumps to the end
     TweenEase ease = TweenEase::Linear;
     TweenStyle style = TweenStyle::Once;
-    bool ignoreTimeScale = false;        ///< true: runs on unscaled frame time (plays during a pause)
+    bool ignoreTimeScale = false;  ///< true: runs on unscaled frame time (plays during a pause)
 
     /// Plays towards `to` from where the tween stands (enables it).
     void PlayForward();
@@ -55,11 +55,12 @@ public:
     static void describeTween(ComponentType<C>& t) {
         // Explicit field types: the members belong to this base class, not to C.
         t.template field<float>("duration", &C::duration)
-         .template field<TweenEase>("ease", &C::ease)
-         .template field<TweenStyle>("style", &C::style)
-         .template field<bool>("ignoreTimeScale", &C::ignoreTimeScale)
-         .message("PlayForward", &C::PlayForward).message("PlayReverse", &C::PlayReverse)
-         .message("ResetToBeginning", &C::ResetToBeginning);
+            .template field<TweenEase>("ease", &C::ease)
+            .template field<TweenStyle>("style", &C::style)
+            .template field<bool>("ignoreTimeScale", &C::ignoreTimeScale)
+            .message("PlayForward", &C::PlayForward)
+            .message("PlayReverse", &C::PlayReverse)
+            .message("ResetToBeginning", &C::ResetToBeginning);
     }
 
 protected:

@@ -22,16 +22,16 @@ enum class UiDrawKind {
 /// One thing to draw on the UI layer.
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Rect;
-    ScreenRect rect;            ///< where, in screen pixels
-    Vec4 color{1, 1, 1, 1};     ///< the element's colour (rgba 0..1), before `alpha`
-    float alpha = 1;            ///< the element's effective alpha 0..1 (own times its panels')
-    std::string text;           ///< Text items: the characters, UTF-8
-    float fontSize = 0;         ///< Text items: glyph height, px
-    std::string sprite;         ///< Sprite items: the image's asset name
-    int depth = 0;              ///< the element's depth (items are already sorted by it)
-    uint64_t objectId = 0;      ///< instance id of the element's scene object
-    float rotation = 0;         ///< Rect and Sprite items: degrees, counter-clockwise on the screen
-    Vec2 pivot{0};              ///< the point the rotation turns `rect` about, screen px
+    ScreenRect rect;         ///< where, in screen pixels
+    Vec4 color{1, 1, 1, 1};  ///< the element's colour (rgba 0..1), before `alpha`
+    float alpha = 1;         ///< the element's effective alpha 0..1 (own times its panels')
+    std::string text;        ///< Text items: the characters, UTF-8
+    float fontSize = 0;      ///< Text items: glyph height, px
+    std::string sprite;      ///< Sprite items: the image's asset name
+    int depth = 0;           ///< the element's depth (items are already sorted by it)
+    uint64_t objectId = 0;   ///< instance id of the element's scene object
+    float rotation = 0;      ///< Rect and Sprite items: degrees, counter-clockwise on the screen
+    Vec2 pivot{0};           ///< the point the rotation turns `rect` about, screen px
 };
 
 /// Every visible element's items, sorted by depth; equal depths keep the scene's tree order.

@@ -8,7 +8,9 @@
 namespace ironlap {
 namespace {
 
-bool hasArea(const Widget& w) { return w.width > 0 && w.height > 0; }
+bool hasArea(const Widget& w) {
+    return w.width > 0 && w.height > 0;
+}
 
 // Walks the live tree in order; `visit` returns false to stop.
 template <class Fn>
@@ -21,7 +23,9 @@ bool walk(const SceneObject& o, Fn&& visit) {
     return true;
 }
 
-bool isControl(const Widget& w) { return dynamic_cast<const Button*>(&w) || dynamic_cast<const Slider*>(&w); }
+bool isControl(const Widget& w) {
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Slider*>(&w);
+}
 
 }  // namespace
 
@@ -42,7 +46,8 @@ Widget* controlAt(const World& world, Vec2 point) {
     Widget* best = nullptr;
     for (const SceneObject* root : world.roots()) {
         walk(*root, [&](Widget& w) {
-            if (isControl(w) && w.isVisible() && w.screenRect().contains(point) && (!best || w.depth >= best->depth))
+            if (isControl(w) && w.isVisible() && w.screenRect().contains(point) &&
+                (!best || w.depth >= best->depth))
                 best = &w;
             return true;
         });

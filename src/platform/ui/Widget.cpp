@@ -25,7 +25,9 @@ float Widget::effectiveAlpha() const {
     return std::clamp(a, 0.0f, 1.0f);
 }
 
-bool Widget::isVisible() const { return isActiveAndEnabled() && effectiveAlpha() > 0; }
+bool Widget::isVisible() const {
+    return isActiveAndEnabled() && effectiveAlpha() > 0;
+}
 
 void Widget::appendDrawItems(UiDrawList&) const {}
 

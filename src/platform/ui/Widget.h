@@ -29,11 +29,11 @@ struct ScreenRect {
 /// its object is active.
 class Widget : public Component {
 public:
-    float width = 100;          ///< unscaled width, px
-    float height = 40;          ///< unscaled height, px
-    Vec4 color{1, 1, 1, 1};     ///< red, green, blue, alpha, each 0..1
-    float alpha = 1;            ///< own opacity 0..1; every Panel above multiplies it
-    int depth = 0;              ///< draw order among elements: higher draws later, on top
+    float width = 100;       ///< unscaled width, px
+    float height = 40;       ///< unscaled height, px
+    Vec4 color{1, 1, 1, 1};  ///< red, green, blue, alpha, each 0..1
+    float alpha = 1;         ///< own opacity 0..1; every Panel above multiplies it
+    int depth = 0;           ///< draw order among elements: higher draws later, on top
 
     /// The element's rectangle on the screen, scaled about its centre.
     ScreenRect screenRect() const;
@@ -54,10 +54,10 @@ public:
     static void describeWidget(ComponentType<C>& t) {
         // Explicit field types: the members belong to this base class, not to C.
         t.template field<float>("width", &C::width)
-         .template field<float>("height", &C::height)
-         .template field<Vec4>("color", &C::color)
-         .template field<float>("alpha", &C::alpha)
-         .template field<int>("depth", &C::depth);
+            .template field<float>("height", &C::height)
+            .template field<Vec4>("color", &C::color)
+            .template field<float>("alpha", &C::alpha)
+            .template field<int>("depth", &C::depth);
     }
 };
 

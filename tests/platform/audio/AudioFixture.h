@@ -19,8 +19,8 @@ namespace ironlap::testing {
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// A sine tone of `seconds` at `hz`, mono, 8 kHz unless told.
-inline std::shared_ptr<const SoundClip> tone(std::string name, double seconds, float hz = 440, int rate = 8000,
-                                             float amplitude = 0.5f) {
+inline std::shared_ptr<const SoundClip> tone(std::string name, double seconds, float hz = 440,
+                                             int rate = 8000, float amplitude = 0.5f) {
     std::vector<float> s(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i)
         s[i] = amplitude * std::sin(2 * kPi * hz * static_cast<float>(i) / static_cast<float>(rate));
@@ -34,9 +34,18 @@ inline void writeWav(const std::filesystem::path& file, const std::vector<int16_
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8);
-    u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate * 2)); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 

@@ -5,9 +5,10 @@ namespace {
 
 class SoundClipTest : public AudioTest {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("ironlap-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("ironlap-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     World assets{WorldSettings{root}};
     AudioSystem& assetAudio = assets.addSystem(std::make_unique<AudioSystem>());
 
@@ -32,14 +33,18 @@ TEST_F(SoundClipTest, ASourceLoadsItsClipFromTheAssetFolderOnce) {
     EXPECT_NEAR(clip->duration(), 0.1, 1e-9);
     EXPECT_NEAR(clip->samples()[0], 1000 / 32768.0f, 1e-4);
     std::string error;
-    EXPECT_EQ(assetAudio.clip("sounds/Go.wav", root, error), clip) << "the second ask is served from the cache";
+    EXPECT_EQ(assetAudio.clip("sounds/Go.wav", root, error), clip)
+        << "the second ask is served from the cache";
     EXPECT_EQ(assetAudio.nullBackend()->playCount("sounds/Go.wav"), 1);
 }
 
 TEST_F(SoundClipTest, BrokenMissingOrEscapingClipsAreReportedOnceWithTheObjectAndField) {
     std::filesystem::create_directories(root / "sounds");
     std::ofstream(root / "sounds/Broken.wav") << "not a sound";
-    struct Case { const char* clip; const char* says; };
+    struct Case {
+        const char* clip;
+        const char* says;
+    };
     const Case cases[] = {
         {"sounds/Broken.wav", "Can't read sound file '"},
         {"sounds/Missing.wav", "Missing.wav"},

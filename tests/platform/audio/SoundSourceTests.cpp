@@ -99,7 +99,9 @@ TEST_F(SoundSourceTest, SettingsReachAPlayingVoiceAtTheEndOfTheFrame) {
 }
 
 TEST_F(SoundSourceTest, ListenerVolumeIsClampedToZeroToOne) {
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (Case c : {Case{0.3f, 0.3f}, Case{-1, 0}, Case{4, 1}, Case{std::nanf(""), 0}}) {
         audio.setListenerVolume(c.in);
         EXPECT_FLOAT_EQ(audio.listenerVolume(), c.out) << c.in;

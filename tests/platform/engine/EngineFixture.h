@@ -23,17 +23,26 @@ public:
     int value = 0;
 
     static void describe(ComponentType<Probe>& t) {
-        t.name("Probe").field("value", &Probe::value).message("Ping", &Probe::Ping).message("SetValue", &Probe::SetValue);
+        t.name("Probe")
+            .field("value", &Probe::value)
+            .message("Ping", &Probe::Ping)
+            .message("SetValue", &Probe::SetValue);
     }
     void Ping() { record("Ping"); }
-    void SetValue(int v) { value = v; record("SetValue"); }
+    void SetValue(int v) {
+        value = v;
+        record("SetValue");
+    }
 
 protected:
     void created() override { record("created"); }
     void start() override { record("start"); }
     void onEnable() override { record("enable"); }
     void onDisable() override { record("disable"); }
-    void frameUpdate() override { ++frames; record("frame"); }
+    void frameUpdate() override {
+        ++frames;
+        record("frame");
+    }
     void physicsStep() override {
         ++physicsSteps;
         lastPhysicsDelta = world().time().deltaTime;

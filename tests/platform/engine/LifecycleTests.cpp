@@ -6,6 +6,7 @@ namespace {
 class Spawner : public Component {
 public:
     std::vector<std::string>* log = nullptr;
+
 protected:
     void frameUpdate() override {
         if (spawned_) return;
@@ -14,6 +15,7 @@ protected:
         Probe& p = child.addComponent<Probe>();
         p.log = log;
     }
+
 private:
     bool spawned_ = false;
 };
@@ -175,8 +177,8 @@ TEST_F(EngineTest, InstantiateCopiesTreeValuesAndRemapsInnerReferences) {
     Probe* pc = copy.child("Inner")->getComponent<Probe>();
     ASSERT_TRUE(lc && pc);
     EXPECT_EQ(pc->value, 42);
-    EXPECT_EQ(lc->target.get(), &outside);   // outside the tree: the same object
-    EXPECT_EQ(lc->probeRef.get(), pc);       // inside the tree: the copy
+    EXPECT_EQ(lc->target.get(), &outside);  // outside the tree: the same object
+    EXPECT_EQ(lc->probeRef.get(), pc);      // inside the tree: the copy
     EXPECT_EQ(copy.transform().position(), Vec3(5, 0, 0));
 }
 

@@ -7,7 +7,10 @@ class Named : public Component {
 public:
     std::string got;
     static void describe(ComponentType<Named>& t) {
-        t.name("Named").message("Hurt", &Named::Hurt).message("Rename", &Named::Rename).message("Pick", &Named::Pick);
+        t.name("Named")
+            .message("Hurt", &Named::Hurt)
+            .message("Rename", &Named::Rename)
+            .message("Pick", &Named::Pick);
     }
     void Hurt(float amount) { got = "Hurt " + std::to_string(static_cast<int>(amount)); }
     void Rename(const std::string& s) { got = "Rename " + s; }
@@ -27,7 +30,10 @@ protected:
 };
 
 TEST_F(MessageTest, ReachSelfUpwardsAndBroadcast) {
-    struct Case { Reach reach; std::vector<std::string> expected; };
+    struct Case {
+        Reach reach;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {Reach::Self, {"Colliders.Ping"}},
         {Reach::Upwards, {"Colliders.Ping", "Car.Ping"}},

@@ -35,8 +35,10 @@ TEST_P(ForceModes, ChangeVelocityByTheRightAmountInOneStep) {
     b.setAffectedByGravity(false);
     b.setAngularDrag(0);
     steps(1);
-    if (c.torque) b.addTorque({10, 0, 0}, c.mode);
-    else b.addForce({10, 0, 0}, c.mode);
+    if (c.torque)
+        b.addTorque({10, 0, 0}, c.mode);
+    else
+        b.addForce({10, 0, 0}, c.mode);
     steps(1);
     const Vec3 v = c.torque ? b.angularVelocity() : b.velocity();
     EXPECT_NEAR(v.x, c.expected, 1e-4f * std::max(1.0f, c.expected));
@@ -44,7 +46,8 @@ TEST_P(ForceModes, ChangeVelocityByTheRightAmountInOneStep) {
     EXPECT_NEAR(v.z, 0, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ForceModes,
+INSTANTIATE_TEST_SUITE_P(
+    , ForceModes,
     ::testing::Values(ForceCase{"Force", ForceMode::Force, false, 10 / 2.0f * kStep},
                       ForceCase{"Acceleration", ForceMode::Acceleration, false, 10 * kStep},
                       ForceCase{"Impulse", ForceMode::Impulse, false, 10 / 2.0f},
@@ -143,7 +146,8 @@ TEST_F(PhysicsTest, CentreOfMassMovesTheBalanceNotTheObject) {
     // A push at the centre of mass does not turn the body.
     b.setAffectedByGravity(false);
     b.addForceAtPoint({0, 50, 0}, b.worldCentreOfMass(), ForceMode::Impulse);
-    EXPECT_NEAR(glm::length(b.angularVelocity()), 0, 1e-3f);  // at the object's origin it would be about 5 rad/s
+    EXPECT_NEAR(glm::length(b.angularVelocity()), 0,
+                1e-3f);  // at the object's origin it would be about 5 rad/s
     EXPECT_NEAR(b.velocity().y, 5, 1e-3f);
 }
 

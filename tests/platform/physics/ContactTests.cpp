@@ -94,7 +94,8 @@ TEST_F(PhysicsTest, ContactReachesTheBodyAndTheTouchingChildCollider) {
     EXPECT_TRUE(highProbe.contacts.empty());
     EXPECT_TRUE(setProbe.contacts.empty());
     EXPECT_EQ(carProbe.contacts[0].other, &floor);
-    for (const ContactPoint& p : carProbe.contacts[0].points) EXPECT_EQ(p.thisCollider, low.getComponent<BoxCollider>());
+    for (const ContactPoint& p : carProbe.contacts[0].points)
+        EXPECT_EQ(p.thisCollider, low.getComponent<BoxCollider>());
 }
 
 TEST_F(PhysicsTest, TriggerReportsEachEnteringColliderOnceAndItsExit) {

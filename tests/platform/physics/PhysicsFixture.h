@@ -27,7 +27,7 @@ constexpr float kStep = 0.02f;
 class ContactProbe : public Component {
 public:
     std::vector<Contact> contacts;
-    std::vector<std::string> enters;   // names of the other colliders' objects
+    std::vector<std::string> enters;  // names of the other colliders' objects
     std::vector<std::string> exits;
 
 protected:

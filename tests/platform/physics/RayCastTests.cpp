@@ -131,7 +131,7 @@ TEST_F(PhysicsTest, BoundsFollowTheObjectsPose) {
     BoxCollider& c = o.addComponent<BoxCollider>();
     c.setSize({1, 2, 4});
     const Bounds b = c.bounds();
-    EXPECT_NEAR(b.min.x, 8, 1e-4f);   // the box's z (4 m) now lies along x
+    EXPECT_NEAR(b.min.x, 8, 1e-4f);  // the box's z (4 m) now lies along x
     EXPECT_NEAR(b.max.x, 12, 1e-4f);
     EXPECT_NEAR(b.min.z, -1, 1e-4f);  // its scaled x (2 m) along z
     EXPECT_NEAR(b.max.y, 1, 1e-4f);

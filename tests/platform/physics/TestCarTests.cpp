@@ -127,10 +127,12 @@ std::vector<float> raceSnapshot() {
     ground.addComponent<MeshCollider>().setMesh(std::move(v), std::move(t));
     std::vector<TestCar> cars;
     for (int i = 0; i < 6; ++i)
-        cars.push_back(TestCar::build(world, {static_cast<float>(i % 2) * 3, 2, static_cast<float>(i / 2) * 7}));
+        cars.push_back(
+            TestCar::build(world, {static_cast<float>(i % 2) * 3, 2, static_cast<float>(i / 2) * 7}));
     for (int step = 0; step < 1000; ++step) {
         for (size_t i = 0; i < cars.size(); ++i)
-            cars[i].drive(1500, 0, 20 * std::sin(0.01f * static_cast<float>(step) * static_cast<float>(i + 1)));
+            cars[i].drive(1500, 0,
+                          20 * std::sin(0.01f * static_cast<float>(step) * static_cast<float>(i + 1)));
         world.runFrame(kStep);
     }
     std::vector<float> out;

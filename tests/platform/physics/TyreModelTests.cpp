@@ -91,8 +91,8 @@ TEST(TyreModel, DrivingTorqueBeyondTheGripSpinsTheWheel) {
         spin = out.spin;
         impulse = out.forwardImpulse;
     }
-    EXPECT_GT(spin * 0.35f, 1.0f);                                 // spinning on the spot
-    EXPECT_GT(impulse, 0);                                         // and pushing forward
+    EXPECT_GT(spin * 0.35f, 1.0f);                                    // spinning on the spot
+    EXPECT_GT(impulse, 0);                                            // and pushing forward
     EXPECT_LE(impulse, in.forward.maxGrip() * 3000 * 0.02f + 1e-3f);  // no more than the grip
 }
 

@@ -85,7 +85,10 @@ TEST_F(TweenTest, ReversePlaysBackToFromAndResetInReverseStartsAtTo) {
 }
 
 TEST_F(TweenTest, EasingShapesTheValueBetweenTheEnds) {
-    struct Case { TweenEase ease; float atQuarter; };
+    struct Case {
+        TweenEase ease;
+        float atQuarter;
+    };
     const Case cases[] = {
         {TweenEase::Linear, 0.25f},
         {TweenEase::EaseIn, 1 - std::cos(0.25f * kPi / 2)},

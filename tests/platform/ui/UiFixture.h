@@ -19,7 +19,9 @@ public:
     std::vector<std::string> calls;
     std::vector<float> values;
     static void describe(ComponentType<Receiver>& t) {
-        t.name("Receiver").message("Pressed", &Receiver::Pressed).message("VolumeChanged", &Receiver::VolumeChanged);
+        t.name("Receiver")
+            .message("Pressed", &Receiver::Pressed)
+            .message("VolumeChanged", &Receiver::VolumeChanged);
     }
     void Pressed() { calls.push_back("Pressed"); }
     void VolumeChanged(float v) {

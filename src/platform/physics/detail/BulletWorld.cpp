@@ -12,9 +12,15 @@ namespace ironlap::detail {
 
 namespace {
 
-BodyRecord* bodyOf(const ObjectTag& t) { return t.body ? t.body : (t.collider ? t.collider->body : nullptr); }
-bool isTrigger(const ObjectTag& t) { return t.collider && t.collider->trigger; }
-bool isDynamic(const ObjectTag& t) { return t.body && t.body->body && !t.body->body->isKinematicObject(); }
+BodyRecord* bodyOf(const ObjectTag& t) {
+    return t.body ? t.body : (t.collider ? t.collider->body : nullptr);
+}
+bool isTrigger(const ObjectTag& t) {
+    return t.collider && t.collider->trigger;
+}
+bool isDynamic(const ObjectTag& t) {
+    return t.body && t.body->body && !t.body->body->isKinematicObject();
+}
 
 uint32_t layerBits(const ObjectTag& t) {
     if (t.body) return t.body->layerBits;
@@ -115,12 +121,20 @@ BulletWorld::~BulletWorld() {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
 }
 
-btDiscreteDynamicsWorld& BulletWorld::world() { return *world_; }
-const btDiscreteDynamicsWorld& BulletWorld::world() const { return *world_; }
+btDiscreteDynamicsWorld& BulletWorld::world() {
+    return *world_;
+}
+const btDiscreteDynamicsWorld& BulletWorld::world() const {
+    return *world_;
+}
 
-void BulletWorld::setGravity(Vec3 gravity) { world_->setGravity(toBt(gravity)); }
+void BulletWorld::setGravity(Vec3 gravity) {
+    world_->setGravity(toBt(gravity));
+}
 
-void BulletWorld::step(float seconds) { world_->stepSimulation(seconds, 0, seconds); }
+void BulletWorld::step(float seconds) {
+    world_->stepSimulation(seconds, 0, seconds);
+}
 
 void BulletWorld::refilter(btCollisionObject& object) {
     if (object.getBroadphaseHandle()) world_->refreshBroadphaseProxy(&object);
@@ -130,8 +144,10 @@ void BulletWorld::removeAll() {
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i) {
         btCollisionObject* o = objects[i];
-        if (btRigidBody* body = btRigidBody::upcast(o)) world_->removeRigidBody(body);
-        else world_->removeCollisionObject(o);
+        if (btRigidBody* body = btRigidBody::upcast(o))
+            world_->removeRigidBody(body);
+        else
+            world_->removeCollisionObject(o);
     }
 }
 

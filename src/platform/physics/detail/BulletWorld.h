@@ -13,7 +13,9 @@
 namespace ironlap::detail {
 
 /// The tag of a Bullet collision object (every object we add carries one).
-inline ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<ObjectTag*>(o->getUserPointer()); }
+inline ObjectTag* tagOf(const btCollisionObject* o) {
+    return static_cast<ObjectTag*>(o->getUserPointer());
+}
 
 /// Whether two of our collision objects may meet at all (layers, same body, kinds of object).
 bool objectsMayMeet(const ObjectTag& a, const ObjectTag& b, const LayerMatrix& layers);

@@ -24,9 +24,13 @@ SceneObject* partyOf(const ObjectTag& t) {
     return t.collider && t.collider->component ? &t.collider->component->object() : nullptr;
 }
 
-Vec3 velocityOf(const ObjectTag& t) { return t.body ? t.body->velocityBeforeStep : Vec3(0); }
+Vec3 velocityOf(const ObjectTag& t) {
+    return t.body ? t.body->velocityBeforeStep : Vec3(0);
+}
 
-bool isTrigger(const ObjectTag& t) { return t.collider && t.collider->trigger; }
+bool isTrigger(const ObjectTag& t) {
+    return t.collider && t.collider->trigger;
+}
 
 struct Gathered {
     bool starts = false;

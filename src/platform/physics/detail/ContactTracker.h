@@ -25,7 +25,7 @@ namespace ironlap::detail {
 /// One contact point of a new contact, seen from party A.
 struct ContactPointData {
     Vec3 point{0};
-    Vec3 normal{0};         ///< from B towards A
+    Vec3 normal{0};  ///< from B towards A
     Ref<Collider> colliderA;
     Ref<Collider> colliderB;
 };
@@ -34,7 +34,7 @@ struct ContactPointData {
 struct NewContact {
     Ref<SceneObject> partyA;
     Ref<SceneObject> partyB;
-    Vec3 velocityA{0};      ///< m/s before the step
+    Vec3 velocityA{0};  ///< m/s before the step
     Vec3 velocityB{0};
     std::vector<ContactPointData> points;
 };
@@ -65,7 +65,7 @@ private:
         Ref<Collider> a;
         Ref<Collider> b;
     };
-    std::vector<Key> touching_;                 // sorted
+    std::vector<Key> touching_;  // sorted
     std::map<Key, Overlap> overlaps_;
     std::vector<NewContact> newContacts_;
     std::vector<TriggerChange> enters_;

@@ -23,8 +23,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::WheelRecord>> wheels;
-    bool attachmentsDirty = false;     ///< re-find every collider's and wheel's body
-    bool structureDirty = false;       ///< something to rebuild before the next step or query
+    bool attachmentsDirty = false;  ///< re-find every collider's and wheel's body
+    bool structureDirty = false;    ///< something to rebuild before the next step or query
     bool layerMatrixDirty = false;
     detail::ContactTracker contacts;
     // Scratch space reused every step.

@@ -44,7 +44,8 @@ bool NearestHit::accepts(const ColliderRecord& c) const {
     return (layerBit(c.component->object().layer()) & query_.layerMask) != 0;
 }
 
-void fillRayHit(RayHit& hit, const RayQuery& query, Vec3 dir, const ColliderRecord& rec, float distance, Vec3 n) {
+void fillRayHit(RayHit& hit, const RayQuery& query, Vec3 dir, const ColliderRecord& rec, float distance,
+                Vec3 n) {
     Collider& c = *rec.component;
     hit.collider = &c;
     hit.body = rec.body ? rec.body->component : nullptr;

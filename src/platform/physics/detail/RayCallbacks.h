@@ -17,7 +17,9 @@ class NearestHit : public btCollisionWorld::RayResultCallback {
 public:
     // Bullet's default convex ray test reports false hits beside a compound's children; the GJK
     // one does not.
-    explicit NearestHit(const RayQuery& q) : query_(q) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    explicit NearestHit(const RayQuery& q) : query_(q) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;

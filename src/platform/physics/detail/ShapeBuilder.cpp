@@ -19,7 +19,8 @@ constexpr float kHullMargin = 0.01f;
 // Principal moments per kg of a solid box with these half extents.
 btVector3 boxInertia(btVector3 h) {
     return btVector3(h.y() * h.y() + h.z() * h.z(), h.x() * h.x() + h.z() * h.z(),
-                     h.x() * h.x() + h.y() * h.y()) / 3.0f;
+                     h.x() * h.x() + h.y() * h.y()) /
+           3.0f;
 }
 
 BuiltShape fallback(bool& ok) {
@@ -60,9 +61,12 @@ BuiltShape capsule(const ColliderShape& s, Vec3 scale) {
     const float across = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
     const float r = std::max(1e-3f, s.radius * across);
     const float cylinder = std::max(0.0f, s.height * along - 2 * r);
-    if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-    else if (axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    else out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    if (axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+    else if (axis == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    else
+        out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
     out.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
     btVector3 h(r, r, r);
     h[axis] = r + cylinder / 2;
@@ -128,11 +132,16 @@ BuiltShape mesh(const ColliderShape& s, Vec3 scale, bool& ok) {
 BuiltShape buildShape(const ColliderShape& shape, Vec3 scale, bool& ok) {
     ok = true;
     switch (shape.kind) {
-        case ColliderShape::Kind::Box: return box(shape, scale);
-        case ColliderShape::Kind::Sphere: return sphere(shape, scale);
-        case ColliderShape::Kind::Capsule: return capsule(shape, scale);
-        case ColliderShape::Kind::Convex: return convex(shape, scale, ok);
-        case ColliderShape::Kind::Mesh: return mesh(shape, scale, ok);
+        case ColliderShape::Kind::Box:
+            return box(shape, scale);
+        case ColliderShape::Kind::Sphere:
+            return sphere(shape, scale);
+        case ColliderShape::Kind::Capsule:
+            return capsule(shape, scale);
+        case ColliderShape::Kind::Convex:
+            return convex(shape, scale, ok);
+        case ColliderShape::Kind::Mesh:
+            return mesh(shape, scale, ok);
     }
     return fallback(ok);
 }

@@ -1,0 +1,222 @@
+#include "level/TrackBuilder.h"
+
+#include "platform/engine/AssetPath.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "race/FinishCollider.h"
+#include "race/GameFlowController.h"
+#include "track/WayPoint.h"
+#include "trackshape/TrackShape.h"
+#include "vehicle/SimpleVehicle.h"
+
+namespace ironlap {
+
+void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
+    t.name("TrackBuilder")
+        .field("trackFile", &TrackBuilder::trackFile)
+        .field("waypointContainer", &TrackBuilder::waypointContainer)
+        .field("carsContainer", &TrackBuilder::carsContainer)
+        .field("finishReceiver", &TrackBuilder::finishReceiver)
+        .field("flyThrough", &TrackBuilder::flyThrough)
+        .field("carRideHeight", &TrackBuilder::carRideHeight)
+        .field("flyThroughSeconds", &TrackBuilder::flyThroughSeconds)
+        .field("buildScenery", &TrackBuilder::buildScenery)
+        .field("buildVisuals", &TrackBuilder::buildVisuals)
+        .field("roadLayer", &TrackBuilder::roadLayer);
+}
+
+void TrackBuilder::created() {
+    // Without its track the race can't be run: the scene is reported broken, not raced empty.
+    const auto refuse = [this](const std::string& why) {
+        logError("Track of '" + object().path() + "': " + why);
+        world().reportBrokenScene();
+    };
+    const auto path = pathInsideAssets(world().assetRoot(), trackFile);
+    if (!path) return refuse("TrackBuilder.trackFile: '" + trackFile + "' must stay inside the asset folder");
+    auto file = TrackFile::load(path->string(), trackFile);
+    if (!file) return refuse(file.error());
+    auto shape = TrackShape::build(file.value());
+    if (!shape) return refuse(shape.error());
+    const TrackShape& s = shape.value();
+    buildWaypoints(s);
+    buildSurfaces(s);
+    buildFinish(s);
+    if (buildScenery && buildVisuals) buildSceneryObjects(s);
+    placeCars(s);
+    buildFlyThrough(s);
+    built_ = true;
+}
+
+void TrackBuilder::buildWaypoints(const TrackShape& shape) {
+    SceneObject* container = waypointContainer.get();
+    if (!container) {
+        logError("TrackBuilder on '" + object().path() + "' has no waypointContainer");
+        return;
+    }
+    for (const TrackWaypoint& w : shape.waypoints()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "WP%03d", w.index);
+        SceneObject& o = world().createObject(name, container);
+        o.transform().setPositionAndRotation(w.position, w.rotation);
+        WayPoint& record = o.addComponent<WayPoint>();
+        record.roadWidth = w.roadWidth;
+        record.softBrake = w.softBrake;
+        record.hardBrake = w.hardBrake;
+        record.inTurn = w.inTurn;
+    }
+}
+
+namespace {
+MeshData toMeshData(const TrackMesh& m) {
+    MeshData d;
+    d.positions.assign(m.positions.begin(), m.positions.end());
+    d.normals.assign(m.normals.begin(), m.normals.end());
+    d.uvs.assign(m.uvs.begin(), m.uvs.end());
+    d.colours.assign(m.colours.begin(), m.colours.end());
+    // The track winds its triangles the other way round from the renderer (its front normal is
+    // cross(b − a, c − a), the renderer's cross(c − a, b − a)): swap two corners of each.
+    d.indices = m.indices;
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) std::swap(d.indices[i + 1], d.indices[i + 2]);
+    return d;
+}
+}  // namespace
+
+void TrackBuilder::buildSurfaces(const TrackShape& shape) {
+    const TrackMeshes& meshes = shape.meshes();
+    // Drawn one mesh per part; solid as two colliders only (everything a wheel can stand on, and
+    // the barriers), so that a wheel's ray walks few trees.
+    struct Part {
+        const char* name;
+        const TrackMesh* mesh;
+        int collider;  // 0 none, 1 the ground surface, 2 the barriers
+    };
+    const Part parts[] = {
+        {"Road", &meshes.road, 1},   {"Verges", &meshes.verges, 1},     {"Barriers", &meshes.barriers, 2},
+        {"Kerbs", &meshes.kerbs, 0}, {"Markings", &meshes.markings, 0}, {"Ground", &meshes.ground, 1},
+    };
+    std::vector<Vec3> vertices[3];
+    std::vector<int> triangles[3];
+    for (const Part& p : parts) {
+        if (p.mesh->empty()) continue;
+        if (p.collider) {
+            const int base = static_cast<int>(vertices[p.collider].size());
+            vertices[p.collider].insert(vertices[p.collider].end(), p.mesh->positions.begin(),
+                                        p.mesh->positions.end());
+            for (uint32_t i : p.mesh->indices) triangles[p.collider].push_back(base + static_cast<int>(i));
+        }
+        if (!buildVisuals) continue;
+        SceneObject& o = world().createObject(p.name, &object());
+        o.setLayer(roadLayer);
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.setMesh(std::make_shared<Mesh>(toMeshData(*p.mesh), shape.name() + "." + p.name));
+        r.castShadows = false;
+    }
+    const char* colliderNames[3] = {"", "SurfaceCollider", "BarrierCollider"};
+    const float friction[3] = {0, 1.0f, 0.3f};
+    for (int k = 1; k < 3; ++k) {
+        if (triangles[k].empty()) continue;
+        SceneObject& o = world().createObject(colliderNames[k], &object());
+        o.setLayer(roadLayer);
+        MeshCollider& c = o.addComponent<MeshCollider>();
+        c.setMesh(std::move(vertices[k]), std::move(triangles[k]));
+        c.setFriction(friction[k]);
+    }
+}
+
+void TrackBuilder::buildFinish(const TrackShape& shape) {
+    const TrackFinishTrigger& f = shape.finish();
+    SceneObject& o = world().createObject("FinishLine", &object());
+    o.transform().setPositionAndRotation(f.centre, f.rotation);
+    BoxCollider& box = o.addComponent<BoxCollider>();
+    box.setSize(f.size);
+    box.setTrigger(true);
+    FinishCollider& finish = o.addComponent<FinishCollider>();
+    if (SceneObject* receiver = finishReceiver.get())
+        finish.finishMessageReceiver = receiver->getComponent<GameFlowController>();
+}
+
+void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
+    // One mesh per kind keeps the scenery to a handful of draws.
+    MeshBuilder builders[5];
+    auto unit = [](TrackSceneryKind kind, MeshBuilder& b) {
+        switch (kind) {
+            case TrackSceneryKind::Tree:
+                b.setColour({0.42f, 0.28f, 0.16f, 1}).addCylinder(0.25f, 2.4f, 6);
+                b.setColour({0.20f, 0.50f, 0.18f, 1}).append(MeshBuilder().addSphere(1.8f, 7, 5).take());
+                break;
+            case TrackSceneryKind::Pine:
+                b.setColour({0.40f, 0.27f, 0.15f, 1}).addCylinder(0.2f, 1.6f, 6);
+                b.setColour({0.12f, 0.36f, 0.16f, 1}).addCone(1.6f, 5.0f, 7);
+                break;
+            case TrackSceneryKind::Bush:
+                b.setColour({0.26f, 0.52f, 0.20f, 1}).addSphere(0.9f, 6, 4);
+                break;
+            case TrackSceneryKind::Rock:
+                b.setColour({0.52f, 0.50f, 0.47f, 1}).addSphere(0.8f, 5, 3);
+                break;
+            case TrackSceneryKind::Stand:
+                b.setColour({0.55f, 0.56f, 0.62f, 1}).addBox({10, 1, 4}, {0, 0.5f, 0});
+                b.setColour({0.75f, 0.20f, 0.18f, 1}).addBox({10, 1, 3}, {0, 1.5f, 0.5f});
+                b.setColour({0.20f, 0.35f, 0.75f, 1}).addBox({10, 1, 2}, {0, 2.5f, 1});
+                b.setColour({0.90f, 0.90f, 0.92f, 1}).addBox({10, 0.2f, 4.4f}, {0, 5.0f, 0.4f});
+                break;
+        }
+    };
+    for (const TrackSceneryInstance& s : shape.scenery()) {
+        const int k = static_cast<int>(s.kind);
+        MeshBuilder part;
+        unit(s.kind, part);
+        const Mat4 m =
+            glm::translate(Mat4(1), s.position) * glm::mat4_cast(s.rotation) * glm::scale(Mat4(1), s.scale);
+        builders[k].setTransform(m).append(part.take());
+    }
+    static const char* names[] = {"Trees", "Pines", "Bushes", "Rocks", "Stands"};
+    SceneObject& scenery = world().createObject("Scenery", &object());
+    for (int k = 0; k < 5; ++k) {
+        if (builders[k].vertexCount() == 0) continue;
+        SceneObject& o = world().createObject(names[k], &scenery);
+        o.addComponent<MeshRenderer>().setMesh(builders[k].build(shape.name() + "." + names[k]));
+    }
+}
+
+void TrackBuilder::placeCars(const TrackShape& shape) {
+    SceneObject* container = carsContainer.get();
+    if (!container) return;
+    size_t slot = 0;
+    for (SceneObject* car : container->children()) {
+        SimpleVehicle* v = car->getComponent<SimpleVehicle>();
+        if (!v) continue;
+        if (slot >= shape.grid().size()) {
+            logWarning("Track '" + shape.name() + "' has six grid places; '" + car->path() +
+                       "' stays where it is");
+            continue;
+        }
+        const TrackGridSlot& g = shape.grid()[slot++];
+        car->transform().setPositionAndRotation(g.position + Vec3(0, carRideHeight, 0), g.rotation);
+        v->currentWaypoint = g.currentWaypoint;
+    }
+}
+
+void TrackBuilder::buildFlyThrough(const TrackShape& shape) {
+    Animation* anim = flyThrough.get();
+    if (!anim || shape.cameraPath().empty()) return;
+    AnimationClip clip;
+    clip.name = "CameraFlighThrough";
+    const float last = shape.cameraPath().back().time;
+    const float stretch = last > 0 ? flyThroughSeconds / last : 1.0f;
+    for (const TrackCameraPose& p : shape.cameraPath())
+        clip.keys.push_back({p.time * stretch, p.position, p.rotation});
+    clip.events.push_back({clip.length(), "FlyThroughAnimationFinished"});
+    std::erase_if(anim->clips, [](const AnimationClip& c) { return c.name == "CameraFlighThrough"; });
+    anim->clips.push_back(std::move(clip));
+}
+
+void registerGameComponents() {
+    componentRegistry().add<TrackBuilder>();
+}
+
+}  // namespace ironlap

@@ -1,0 +1,49 @@
+#pragma once
+// Turns one track file into the scene objects of a race: waypoint objects with their records,
+// the road, verges and barriers (drawn and solid), kerbs and markings, the ground, the finish
+// trigger, the scenery, the six cars on the start grid and the camera's fly-through clip.
+// Runs when the scene is created, before any component starts.
+
+#include <string>
+
+#include "platform/engine/Animation.h"
+#include "platform/engine/World.h"
+
+namespace ironlap {
+
+class TrackShape;
+
+class TrackBuilder : public Component {
+public:
+    std::string trackFile;               ///< under the asset folder, e.g. "tracks/Level1.track.json"
+    Ref<SceneObject> waypointContainer;  ///< receives one child object per waypoint
+    Ref<SceneObject> carsContainer;      ///< its cars are put on the grid, in order
+    Ref<SceneObject> finishReceiver;     ///< object of the race flow the finish trigger reports to
+    Ref<Animation> flyThrough;           ///< receives the clip "CameraFlighThrough"
+    float carRideHeight = 0.97f;         ///< m from the road to a car object's origin, wheels resting
+    float flyThroughSeconds = 4.5f;      ///< length of the fly-through clip
+    bool buildScenery = true;
+    bool buildVisuals = true;  ///< meshes to draw (a headless tuning run may skip them)
+    int roadLayer = 0;
+
+    static void describe(ComponentType<TrackBuilder>& t);
+
+    /// True once the track was built; false after an error (logged, naming the file).
+    bool built() const { return built_; }
+
+protected:
+    void created() override;
+
+private:
+    void buildWaypoints(const TrackShape& shape);
+    void buildSurfaces(const TrackShape& shape);
+    void buildFinish(const TrackShape& shape);
+    void buildSceneryObjects(const TrackShape& shape);
+    void placeCars(const TrackShape& shape);
+    void buildFlyThrough(const TrackShape& shape);
+    bool built_ = false;
+};
+
+void registerGameComponents();
+
+}  // namespace ironlap

@@ -1,0 +1,102 @@
+#include "sim/PlayerAutopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "sim/RoadOutline.h"
+#include "vehicle/SimpleVehicle.h"
+
+namespace ironlap {
+
+void PlayerAutopilot::prepare(World& world) {
+    if (!searched_) findTrack(world);
+}
+
+void PlayerAutopilot::findTrack(World& world) {
+    searched_ = true;
+    for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
+        if (v->ControlledByPlayer) car_ = v;
+    const RoadOutline road = RoadOutline::of(world);
+    if (road.size() >= 3) planLine(road.centre, road.right, road.halfWidth);
+}
+
+void PlayerAutopilot::planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,
+                               const std::vector<float>& half) {
+    // Points every few metres between the waypoints, each free to slide across the road.
+    std::vector<Vec3> base, across;
+    std::vector<float> room;
+    const size_t n = centre.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const int pieces = std::max(1, static_cast<int>(glm::length(centre[j] - centre[i]) / 4.0f));
+        for (int k = 0; k < pieces; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(pieces);
+            base.push_back(centre[i] + (centre[j] - centre[i]) * t);
+            Vec3 r = right[i] + (right[j] - right[i]) * t;
+            r.y = 0;
+            across.push_back(glm::normalize(r));
+            room.push_back(std::max(0.0f, half[i] + (half[j] - half[i]) * t - edgeMargin));
+        }
+    }
+    // Pull every point towards the middle of its neighbours (straightening the line) and keep
+    // it on the road: the line settles where it bends least.
+    const size_t m = base.size();
+    std::vector<float> offset(m, 0.0f);
+    std::vector<Vec3> p(base);
+    for (int iteration = 0; iteration < 600; ++iteration) {
+        for (size_t i = 0; i < m; ++i) {
+            const Vec3 mid = (p[(i + m - 1) % m] + p[(i + 1) % m]) * 0.5f;
+            const float wanted = offset[i] + glm::dot(mid - p[i], across[i]);
+            offset[i] = glm::clamp(wanted, -room[i], room[i]);
+            p[i] = base[i] + across[i] * offset[i];
+        }
+    }
+    line_ = std::move(p);
+}
+
+Vec3 PlayerAutopilot::tilt(World& world) {
+    if (!searched_) findTrack(world);
+    SimpleVehicle* car = car_.get();
+    const size_t n = line_.size();
+    if (!car || n < 3) return Vec3(0);
+    const Vec3 pos = car->transform().position();
+    // The nearest point of the line, searched near the last one (the car moves a few metres a frame).
+    auto distanceTo = [&](size_t i) { return glm::length(Vec2(line_[i].x - pos.x, line_[i].z - pos.z)); };
+    size_t best = hint_ % n;
+    float bestDist = distanceTo(best);
+    for (size_t k = 1; k < 10; ++k) {
+        for (size_t i : {(best + k) % n, (hint_ + n - k % n) % n}) {
+            const float d = distanceTo(i);
+            if (d < bestDist) {
+                bestDist = d;
+                best = i;
+            }
+        }
+    }
+    if (bestDist > 30) {  // lost: look everywhere
+        for (size_t i = 0; i < n; ++i)
+            if (const float d = distanceTo(i); d < bestDist) {
+                bestDist = d;
+                best = i;
+            }
+    }
+    hint_ = best;
+    // Walk the look-ahead distance along the line.
+    float remaining = lookAhead + lookAheadPerKmh * car->carSpeed;
+    Vec3 aim = line_[best];
+    for (size_t k = 0; k < n && remaining > 0; ++k) {
+        const Vec3 a = line_[(best + k) % n], b = line_[(best + k + 1) % n];
+        const float len = glm::length(b - a);
+        if (remaining <= len) {
+            aim = a + (b - a) * (len > 0 ? remaining / len : 0.0f);
+            break;
+        }
+        remaining -= len;
+        aim = b;
+    }
+    const Vec3 local = car->transform().inverseTransformPoint(aim);
+    const float angle = std::atan2(local.x, std::max(local.z, 0.1f));
+    return Vec3(glm::clamp(gain * angle, -maxTilt, maxTilt), 0, 0);
+}
+
+}  // namespace ironlap

@@ -1,0 +1,45 @@
+#pragma once
+// Holds the phone for the simulator: looks at the road ahead of the player's car, as a person
+// would, and answers the tilt that steers along it. Since the player's throttle is always open,
+// the line matters: it follows a line through the turns that keeps as wide a radius as the road
+// allows (in wide, clip the inside, out wide), worked out once from the road's edges.
+
+#include <vector>
+
+#include "platform/engine/World.h"
+
+namespace ironlap {
+
+class SimpleVehicle;
+
+class PlayerAutopilot {
+public:
+    /// Metres looked ahead at standstill, and extra metres per km/h.
+    float lookAhead = 10.0f;
+    float lookAheadPerKmh = 0.14f;
+    /// Tilt (in g) per radian of angle towards the point looked at.
+    float gain = 2.0f;
+    /// Largest tilt produced, in g.
+    float maxTilt = 1.0f;
+    /// Metres kept between the car's centre and the road's edge on the chosen line.
+    float edgeMargin = 4.0f;
+
+    /// Finds the player's car and plans the line (done by the first tilt() when not called).
+    void prepare(World& world);
+    /// The tilt (x: right, in g) for this frame; 0 when there is no player car or no track.
+    Vec3 tilt(World& world);
+    /// The line it drives along (closed), once the track is known.
+    const std::vector<Vec3>& line() const { return line_; }
+
+private:
+    void findTrack(World& world);
+    void planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,
+                  const std::vector<float>& half);
+
+    Ref<SimpleVehicle> car_;
+    std::vector<Vec3> line_;
+    size_t hint_ = 0;
+    bool searched_ = false;
+};
+
+}  // namespace ironlap

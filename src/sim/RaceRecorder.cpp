@@ -1,0 +1,149 @@
+#include "sim/RaceRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "platform/image/Raster.h"
+#include "sim/RoadOutline.h"
+#include "track/TrackData.h"
+#include "vehicle/SimpleVehicle.h"
+
+namespace ironlap {
+
+void RaceRecorder::findCars(World& world) {
+    found_ = true;
+    RoadOutline road = RoadOutline::of(world);
+    centre_ = std::move(road.centre);
+    halfWidth_ = std::move(road.halfWidth);
+    if (const TrackData* track = RoadOutline::registryOf(world)) {
+        for (size_t i = 0; i < track->vehicles.size(); ++i)
+            if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i))
+                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+    }
+    if (cars_.empty())
+        for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
+            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+    for (const Tracked& t : cars_) {
+        CarResult r;
+        r.nickname = t.car->nickName;
+        r.player = t.car->ControlledByPlayer;
+        results_.push_back(r);
+    }
+}
+
+float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
+    const size_t n = centre_.size();
+    if (n < 2) return std::numeric_limits<float>::max();
+    // A car moves less than a segment a frame: look a few segments either side of the last one,
+    // and over the whole lap only when that finds the car far from the road.
+    float best = std::numeric_limits<float>::max();
+    auto measure = [&](size_t i) {
+        const Vec2 a(centre_[i].x, centre_[i].z), b(centre_[(i + 1) % n].x, centre_[(i + 1) % n].z);
+        const Vec2 q(p.x, p.z);
+        const Vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? glm::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * t;
+        const float d = glm::length(q - (a + ab * t)) - half;
+        if (d < best) {
+            best = d;
+            hint = i;
+        }
+    };
+    const size_t start = hint % n;
+    for (size_t k = 0; k < std::min<size_t>(n, 7); ++k) measure((start + n - 3 + k) % n);
+    if (best > 0)
+        for (size_t i = 0; i < n; ++i) measure(i);
+    return best;
+}
+
+void RaceRecorder::sample(World& world) {
+    if (!found_) findCars(world);
+    const double now = world.time().time;
+    const float dt = world.time().deltaTime;
+    for (size_t i = 0; i < cars_.size(); ++i) {
+        Tracked& t = cars_[i];
+        CarResult& r = results_[i];
+        SimpleVehicle* car = t.car.get();
+        if (!car) continue;
+        const Vec3 pos = car->transform().position();
+        if (goTime_ < 0 && car->isStarted) goTime_ = now - dt;  // released during this frame
+        const bool racing = goTime_ >= 0 && car->isStarted && !r.finished;
+        if (racing) {
+            t.travelled += glm::length(pos - t.lastPosition);
+            r.topSpeed = std::max(r.topSpeed, car->carSpeed);
+            r.raceTime = now - goTime_;
+            t.lastOffRoad = offRoadDistance(pos, t.segmentHint);
+            if (t.lastOffRoad > 0) r.offRoad += dt;
+            r.averageSpeed = r.raceTime > 0 ? static_cast<float>(t.travelled / r.raceTime * 3.6) : 0;
+            r.place = car->currentPlaceOnTheTrack;
+            if (car->isFinished) {
+                r.finished = true;
+                r.finishOrder = ++finishers_;
+                r.finishTime = now - goTime_;
+            }
+        }
+        t.lastPosition = pos;
+        if (tracing_) {
+            t.path.push_back(pos);
+            char line[200];
+            std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f\n",
+                          static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(),
+                          pos.x, pos.y, pos.z, car->carSpeed, racing ? t.lastOffRoad : 0.0f);
+            trace_ += line;
+        }
+    }
+}
+
+bool RaceRecorder::allFinished() const {
+    return !results_.empty() &&
+           std::all_of(results_.begin(), results_.end(), [](const CarResult& r) { return r.finished; });
+}
+
+bool RaceRecorder::writeTrace(const std::filesystem::path& file) const {
+    std::ofstream out(file);
+    if (!out) return false;
+    out << "frame,time,car,x,y,z,speed_kmh,off_road_m\n" << trace_;
+    return static_cast<bool>(out);
+}
+
+bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
+    if (centre_.empty()) return false;
+    Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (size_t i = 0; i < centre_.size(); ++i) {
+        lo = glm::min(lo, Vec2(centre_[i].x, centre_[i].z) - halfWidth_[i] - 20.0f);
+        hi = glm::max(hi, Vec2(centre_[i].x, centre_[i].z) + halfWidth_[i] + 20.0f);
+    }
+    const float scale = 2400.0f / std::max(hi.x - lo.x, hi.y - lo.y);  // about 1.3 px a metre on Level1
+    const int w = static_cast<int>((hi.x - lo.x) * scale) + 1,
+              h = static_cast<int>((hi.y - lo.y) * scale) + 1;
+    Raster img(w, h, {70, 120, 60, 255});
+    // Seen from above with x to the right and z up the picture.
+    auto px = [&](Vec3 p) {
+        return Vec2((p.x - lo.x) * scale, static_cast<float>(h) - (p.z - lo.y) * scale);
+    };
+    const size_t n = centre_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = px(centre_[i]), b = px(centre_[(i + 1) % n]);
+        img.line(a.x, a.y, b.x, b.y, 2 * halfWidth_[i] * scale, {90, 90, 95, 255});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = px(centre_[i]);
+        img.disc(a.x, a.y, 2.5f, i == 0 ? Rgba{255, 255, 255, 255} : Rgba{200, 200, 60, 255});
+    }
+    static const Rgba colours[] = {{230, 40, 40, 230}, {40, 120, 240, 230}, {250, 200, 30, 230},
+                                   {40, 200, 90, 230}, {200, 60, 220, 230}, {250, 140, 40, 230}};
+    for (size_t c = 0; c < cars_.size(); ++c) {
+        const auto& path = cars_[c].path;
+        for (size_t i = 1; i < path.size(); i += 2) {
+            const Vec2 a = px(path[i - 1]), b = px(path[i]);
+            img.line(a.x, a.y, b.x, b.y, results_[c].player ? 3.0f : 1.6f, colours[c % 6]);
+        }
+    }
+    return img.savePng(file);
+}
+
+}  // namespace ironlap

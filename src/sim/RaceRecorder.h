@@ -1,0 +1,74 @@
+#pragma once
+// Watches a race from outside, frame by frame, for the simulator: when each car finishes, at
+// what place, how fast it went and how long it spent off the road; optional CSV trace and plot.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/World.h"
+
+namespace ironlap {
+
+class SimpleVehicle;
+class TrackData;
+
+/// What became of one car.
+struct CarResult {
+    std::string nickname;
+    bool player = false;
+    bool finished = false;
+    int finishOrder = 0;     ///< 1 for the first car across the line; 0 when not finished
+    int place = 0;           ///< currentPlaceOnTheTrack at its finish (or at the end of the run)
+    double finishTime = 0;   ///< s after "GO!"
+    float topSpeed = 0;      ///< km/h
+    float averageSpeed = 0;  ///< km/h over its race (to its finish, or to the end of the run)
+    double offRoad = 0;      ///< s with the car's centre outside the road's edges
+    double raceTime = 0;     ///< s from "GO!" to its finish or the end of the run
+};
+
+class RaceRecorder {
+public:
+    /// Samples the world after a frame. Cars are found on the first call.
+    void sample(World& world);
+    /// Every car has crossed the finish.
+    bool allFinished() const;
+    /// The race has started ("GO!" has released the cars).
+    bool started() const { return goTime_ >= 0; }
+    const std::vector<CarResult>& results() const { return results_; }
+
+    /// Records each sample into a CSV trace (frame, time, car, x, y, z, speed_kmh, off_road_m: how far
+    /// the car's centre is outside the road's edge, negative inside).
+    void enableTrace() { tracing_ = true; }
+    bool writeTrace(const std::filesystem::path& file) const;
+    /// Draws the track from above and the cars' paths, one colour per car.
+    bool writePlot(const std::filesystem::path& file) const;
+
+    /// Sideways distance of a point from the road's centreline, minus half the road width there:
+    /// above 0 the point is off the road. Large when there is no track. The search starts near
+    /// segment `hint`, which is updated to the nearest segment found.
+    float offRoadDistance(Vec3 position, size_t& hint) const;
+
+private:
+    struct Tracked {
+        Ref<SimpleVehicle> car;
+        Vec3 lastPosition{0};
+        double travelled = 0;
+        size_t segmentHint = 0;
+        float lastOffRoad = 0;
+        std::vector<Vec3> path;
+    };
+    void findCars(World& world);
+
+    std::vector<Tracked> cars_;
+    std::vector<CarResult> results_;
+    std::vector<Vec3> centre_;
+    std::vector<float> halfWidth_;
+    double goTime_ = -1;
+    int finishers_ = 0;
+    bool found_ = false;
+    bool tracing_ = false;
+    std::string trace_;
+};
+
+}  // namespace ironlap
