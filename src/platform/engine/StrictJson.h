@@ -5,8 +5,8 @@
 // last one) and nesting deeper than kMostJsonDepth levels (bounded so that the readers that walk
 // the tree stay shallow).
 //
-// Header-only on nlohmann::json so that libraries outside the engine (the track geometry) use the
-// same rules; include it only where nlohmann::json is already a dependency.
+// Header-only on nlohmann::json, so that the track geometry, which has no engine objects, reads
+// its files by the same rules; include it only where nlohmann::json is already a dependency.
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
