@@ -18,7 +18,9 @@
 namespace ironlap {
 namespace {
 
-std::string nameFor(int i) { return "Player 'No. " + std::to_string(i) + "'; --"; }
+std::string nameFor(int i) {
+    return "Player 'No. " + std::to_string(i) + "'; --";
+}
 
 /// In the child: writes round after round from `first` on, reporting each finished round.
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, int first, int reportFd) {
@@ -44,7 +46,8 @@ int writeThenKill(const std::filesystem::path& file, int first, int reports) {
     }
     close(pipeFds[1]);
     int last = first - 1, received = 0, round = 0;
-    while (received < reports && read(pipeFds[0], &round, sizeof round) == sizeof round) last = round, ++received;
+    while (received < reports && read(pipeFds[0], &round, sizeof round) == sizeof round)
+        last = round, ++received;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
