@@ -13,12 +13,20 @@ endfunction()
 # -Wno-restrict: g++ 12 reports false positives in std::string at -O3. -Wconversion: no silent
 # narrowing of numbers (int to float, double to float); casts say where it is meant.
 set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Wconversion -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # The fuzz build only: clang's warnings differ from g++'s (the build of record) and stay warnings.
+  set(IRONLAP_WARNINGS -Wall -Wextra -Wno-unknown-warning-option)
+endif()
 
 function(ironlap_apply_flags target)
   target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS})
   if(IRONLAP_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(IRONLAP_FUZZ)
+    # Coverage for libFuzzer in every library; only the fuzz programs link its main().
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
