@@ -27,7 +27,7 @@ cmake --build --preset fuzz -j "${JOBS:-2}" --target "fuzz_$target"
 corpus=build/fuzz/corpus/$target
 findings=build/fuzz/findings/$target
 mkdir -p "$corpus" "$findings"
-IFS=';' read -ra seeds < "build/fuzz/fuzz-corpus-$target.txt"
+IFS=";" read -ra seeds < "build/fuzz/fuzz-corpus-$target.txt" || true  # one line, no newline
 dict=()
 case "$target" in scene|template|track) dict=(-dict=tests/fuzz/json.dict) ;; esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -38,13 +38,16 @@ private:
     size_t at(const std::string& s) { return s.empty() ? 0 : static_cast<size_t>(next() % s.size()); }
 
     void edit(std::string& s) {
-        static const char* const kTokens[] = {"1e999", "4294967297", "-1", "0", "[", "{", "}", "]", "\"", ",", "null",
-                                              "\"..\"", "1e39", "2147483647", "-0", "\n"};
+        static const char* const kTokens[] = {"1e999", "4294967297", "-1", "0", "[",    "{",
+                                              "}",     "]",          "\"", ",", "null", "\"..\"",
+                                              "1e39",  "2147483647", "-0", "\n"};
         switch (next() % 6) {
             case 0:
                 if (!s.empty()) s[at(s)] = static_cast<char>(next() & 0xff);
                 break;
-            case 1: s.insert(at(s), kTokens[next() % std::size(kTokens)]); break;
+            case 1:
+                s.insert(at(s), kTokens[next() % std::size(kTokens)]);
+                break;
             case 2: {
                 const size_t from = at(s);
                 s.erase(from, std::min<size_t>(s.size() - from, 1 + next() % 16));
@@ -55,7 +58,9 @@ private:
                 s.insert(at(s), s.substr(from, 1 + next() % 64));
                 break;
             }
-            case 4: s.resize(at(s)); break;
+            case 4:
+                s.resize(at(s));
+                break;
             default: {
                 // Replace the next number with a troublesome one.
                 const size_t digit = s.find_first_of("0123456789", at(s));

@@ -17,7 +17,8 @@ const std::filesystem::path& assetFolder() {
         const fs::path made = ironlap::fuzz::scratchFolder() / "assets";
         fs::create_directories(made / "templates");
         for (const auto& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "templates") fs::create_directory_symlink(entry.path(), made / entry.path().filename());
+            if (entry.path().filename() != "templates")
+                fs::create_directory_symlink(entry.path(), made / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(real / "templates"))
             fs::create_symlink(entry.path(), made / "templates" / entry.path().filename());
         // Registers every component class of the game, as the game does at start-up.
