@@ -9,6 +9,6 @@ cd "$(dirname "$0")/.."
 kills=${1:-1000}
 case "$kills" in ''|*[!0-9]*) echo "store-crash: KILLS must be a whole number" >&2; exit 2 ;; esac
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${JOBS:-2}" --target store_tests
-IRONLAP_STORE_KILLS=$kills exec build/release/tests/platform/store/store_tests \
+cmake --build --preset release -j "${JOBS:-2}" --target platform_store_tests
+IRONLAP_STORE_KILLS=$kills exec build/release/tests/platform/store/platform_store_tests \
   --gtest_filter='SqliteDurability.WriterKilledAtRandomMomentsLosesNothing'
