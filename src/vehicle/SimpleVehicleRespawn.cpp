@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/Settings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/store/SettingsStore.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -75,7 +75,7 @@ void SimpleVehicle::MakeNickname() {
 }
 
 void SimpleVehicle::MakePlayerNickName() {
-    std::string name = settingsStore().getString("PlayerName", "PLAYER");
+    std::string name = gameSettings().get(SettingsKeys::PlayerName);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     nickName = name;
