@@ -5,8 +5,8 @@
 #
 #   scripts/soak.sh [N] [JOBS]
 #
-# Race i runs track i mod 4 (Level1, Hairpins, Hills, TestOval: each in Level1's scene with its
-# track file swapped), frame time (i / 4) mod 4 (1/30, 1/60, 1/100, 1/144 s) and seed i + 1, with the
+# Race i runs track i mod 4 (Level1, Hairpins, Hills, TestOval: each track's own race scene, or
+# Level1's scene with its track file swapped where it has none), frame time (i / 4) mod 4 (1/30, 1/60, 1/100, 1/144 s) and seed i + 1, with the
 # autopilot driving the player's car and a 300 s race limit. The simulator is build/release's unless
 # SIM names another (an asan build's, say). Exits 1 when any race had a fault.
 set -euo pipefail
@@ -30,8 +30,12 @@ done
 for scene in assets/scenes/*.json; do ln -s "$PWD/$scene" "$work/assets/scenes/"; done
 tracks=(Level1 Hairpins Hills TestOval)
 for track in "${tracks[@]}"; do
-  sed "s#tracks/Level1.track.json#tracks/$track.track.json#" assets/scenes/Level1.json \
-    > "$work/assets/scenes/Soak$track.json"
+  if [ -f "assets/scenes/$track.json" ]; then
+    ln -s "$PWD/assets/scenes/$track.json" "$work/assets/scenes/Soak$track.json"
+  else
+    sed "s#tracks/Level1.track.json#tracks/$track.track.json#" assets/scenes/Level1.json \
+      > "$work/assets/scenes/Soak$track.json"
+  fi
 done
 
 frame_times=(0.0333333333333 0.0166666666667 0.01 0.00694444444444)
