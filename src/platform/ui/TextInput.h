@@ -53,6 +53,7 @@ public:
             .field("value", &TextInput::value)
             .field("placeholder", &TextInput::placeholder)
             .field("characterLimit", &TextInput::characterLimit)
+            .range(0, 10000)
             .field("fontSize", &TextInput::fontSize)
             .field("textColor", &TextInput::textColor)
             .field("submitTarget", &TextInput::submitTarget)

@@ -93,7 +93,9 @@ public:
         // Explicit field types: the members belong to this base class, not to C.
         t.template field<float>("duration", &C::duration)
             .template field<TweenEase>("ease", &C::ease)
+            .range(0, static_cast<double>(TweenEase::InOutBounce))
             .template field<TweenStyle>("style", &C::style)
+            .range(0, static_cast<double>(TweenStyle::PingPong))
             .template field<bool>("ignoreTimeScale", &C::ignoreTimeScale)
             .message("PlayForward", &C::PlayForward)
             .message("PlayReverse", &C::PlayReverse)

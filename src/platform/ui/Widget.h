@@ -68,7 +68,8 @@ public:
             .template field<Vec4>("color", &C::color)
             .template field<float>("alpha", &C::alpha)
             .template field<int>("depth", &C::depth)
-            .template field<UiAnchor>("anchor", &C::anchor);
+            .template field<UiAnchor>("anchor", &C::anchor)
+            .range(0, static_cast<double>(UiAnchor::StretchBottom));
     }
 };
 

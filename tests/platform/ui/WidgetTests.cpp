@@ -118,5 +118,14 @@ TEST_F(WidgetTest, SceneFilesAuthorTheElementsFields) {
     EXPECT_EQ(slide->to, Vec3(640, 300, 0));
 }
 
+TEST_F(WidgetTest, AnAnchorOutsideTheListIsRefusedNamingTheFileObjectAndField) {
+    registerUiComponents();
+    DiagnosticCapture capture;
+    EXPECT_FALSE(world.loadSceneNow("BadAnchor"));
+    EXPECT_TRUE(capture.has(Severity::Error, "BadAnchor"));
+    EXPECT_TRUE(
+        capture.has(Severity::Error, "Speedometer: Label.anchor: expected a number from 0 to 12, got 13"));
+}
+
 }  // namespace
 }  // namespace ironlap::testing
