@@ -58,6 +58,18 @@ double vibratoPhase(double hz, double depth, double rate, double t) {
     return 2 * kPi * hz * t + depth / rate * std::sin(2 * kPi * rate * t);
 }
 
+/// The loop `s` with band-passed noise (centre `hz`, peak `level` against the tone's 1) filtered
+/// round it, levelled and turned to start at a zero crossing.
+Samples withLoopNoise(Samples s, uint64_t seed, double hz, double q, double level) {
+    Samples n = noise(s.size(), seed);
+    filterLoop(n, K::BandPass, hz, q);
+    normalise(n, level);
+    mixWrapped(s, n, 0);
+    normalise(s, 0.6);
+    startAtZeroCrossing(s);
+    return s;
+}
+
 }  // namespace
 
 Samples beep(double hz, double seconds, double decay, double volume) {
@@ -141,13 +153,7 @@ Samples skidLoop() {
         const double level = 0.7 + 0.15 * std::sin(2 * kPi * 3 * t) + 0.15 * std::sin(2 * kPi * 7 * t + 1);
         s[i] = level * (std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase));
     }
-    Samples scrub = noise(n, 301);
-    filterLoop(scrub, K::BandPass, 2500, 1.5);
-    normalise(scrub, 0.5);
-    mixWrapped(s, scrub, 0);
-    normalise(s, 0.6);
-    startAtZeroCrossing(s);
-    return s;
+    return withLoopNoise(std::move(s), 301, 2500, 1.5, 0.5);
 }
 
 Samples nitroWhineLoop() {
@@ -158,13 +164,7 @@ Samples nitroWhineLoop() {
         s[i] = std::sin(phase) + 0.4 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase) +
                0.3 * std::sin(0.5 * phase);
     }
-    Samples hiss = noise(n, 302);
-    filterLoop(hiss, K::BandPass, 4000, 0.8);
-    normalise(hiss, 0.35);
-    mixWrapped(s, hiss, 0);
-    normalise(s, 0.6);
-    startAtZeroCrossing(s);
-    return s;
+    return withLoopNoise(std::move(s), 302, 4000, 0.8, 0.35);
 }
 
 Samples respawn() {

@@ -5,6 +5,7 @@
 //
 //   ironlap-soundgen assets/sounds
 //   ironlap-soundgen --no-voices assets/sounds     (everything but the spoken lines: no espeak-ng)
+//   ironlap-soundgen --no-voices --no-music DIR    (the synthesised WAV files only; the build's check)
 #include <cstdio>
 #include <string>
 
@@ -81,24 +82,26 @@ std::vector<Synthesised> synthesised() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool voices = true;
+    bool voices = true, withMusic = true;
     std::string folderArg;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--no-voices") {
             voices = false;
+        } else if (arg == "--no-music") {
+            withMusic = false;
         } else if (arg == "--help" || !folderArg.empty() || arg.starts_with("-")) {
             std::puts(
-                "usage: ironlap-soundgen [--no-voices] OUTPUT_FOLDER\n"
-                "Writes the game's sounds: synthesised effects and engine loops (WAV), the music (Ogg\n"
-                "Vorbis) and, unless --no-voices, the announcer lines spoken by espeak-ng.");
+                "usage: ironlap-soundgen [--no-voices] [--no-music] OUTPUT_FOLDER\n"
+                "Writes the game's sounds: synthesised effects and engine loops (WAV), unless --no-music\n"
+                "the music (Ogg Vorbis), and unless --no-voices the announcer lines spoken by espeak-ng.");
             return arg == "--help" ? 0 : 2;
         } else {
             folderArg = arg;
         }
     }
     if (folderArg.empty()) {
-        std::fputs("usage: ironlap-soundgen [--no-voices] OUTPUT_FOLDER\n", stderr);
+        std::fputs("usage: ironlap-soundgen [--no-voices] [--no-music] OUTPUT_FOLDER\n", stderr);
         return 2;
     }
     const std::filesystem::path folder = folderArg;
@@ -112,11 +115,13 @@ int main(int argc, char** argv) {
         ++written;
     }
     std::string error;
-    if (!writeOgg(folder / "music.ogg", music(), 0.0f, error)) {
-        std::fprintf(stderr, "ironlap-soundgen: %s\n", error.c_str());
-        return 1;
+    if (withMusic) {
+        if (!writeOgg(folder / "music.ogg", music(), 0.0f, error)) {
+            std::fprintf(stderr, "ironlap-soundgen: %s\n", error.c_str());
+            return 1;
+        }
+        ++written;
     }
-    ++written;
     for (const Spoken& line : kSpoken) {
         if (!voices) break;
         Samples said;

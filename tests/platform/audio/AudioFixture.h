@@ -49,6 +49,16 @@ inline void writeWav(const std::filesystem::path& file, const std::vector<int16_
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
+/// A source on a new object of `world` playing a looping tone (one second at 441 Hz: a whole number
+/// of cycles, so the loop is seamless).
+inline SoundSource& playLoop(World& world, const std::string& name, int rate = 22050) {
+    SoundSource& s = world.createObject(name).addComponent<SoundSource>();
+    s.setClip(tone(name, 1.0, 441, rate));
+    s.loop = true;
+    s.play();
+    return s;
+}
+
 /// Root mean square of `samples`.
 inline float rms(const std::vector<float>& samples) {
     double sum = 0;

@@ -84,10 +84,7 @@ void unplugMidRace(bool secondDevice) {
     ASSERT_TRUE(speaker.hearsSomething()) << "OpenAL does not play through the wave driver";
     OpenAlBackend& out = *device;
     world.addSystem(std::make_unique<AudioSystem>(std::move(device)));
-    SoundSource& engine = world.createObject("Engine").addComponent<SoundSource>();
-    engine.setClip(tone("engine", 1.0, 441, 22050));
-    engine.loop = true;
-    engine.play();
+    SoundSource& engine = playLoop(world, "Engine");
     SoundSource& horn = world.createObject("Horn").addComponent<SoundSource>();
     horn.setClip(tone("horn", 30.0, 882, 8000));
     horn.play();

@@ -17,10 +17,7 @@ TEST(OpenAlOutput, WithoutADeviceTheGamePlaysSilentWithOneWarning) {
     EXPECT_EQ(output->name(), "null");
     World world;
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>(std::move(output)));
-    SoundSource& s = world.createObject("Engine").addComponent<SoundSource>();
-    s.setClip(tone("warmup", 0.2));
-    s.loop = true;
-    s.play();
+    playLoop(world, "Engine");
     for (int i = 0; i < 60; ++i) world.runFrame(kFrame);
     EXPECT_EQ(audio.backend().name(), "null");
     EXPECT_EQ(capture.count(Severity::Error), 0);
@@ -39,10 +36,7 @@ TEST(OpenAlOutput, TheDefaultDeviceOpensOnTheNullDriverWithOneWarning) {
     EXPECT_TRUE(capture.has(Severity::Warning, "null output (ALSOFT_DRIVERS=null): the game plays silent"));
     World world;
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>(std::move(al)));
-    SoundSource& s = world.createObject("Engine").addComponent<SoundSource>();
-    s.setClip(tone("warmup", 0.2));
-    s.loop = true;
-    s.play();
+    SoundSource& s = playLoop(world, "Engine");
     world.runFrame(kFrame);
     EXPECT_TRUE(s.isPlaying());
     s.stop();
