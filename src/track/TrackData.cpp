@@ -1,6 +1,7 @@
 #include "track/TrackData.h"
 
 #include <limits>
+#include <string>
 
 #include "core/HealthStatus.h"
 #include "core/PickupStatus.h"
@@ -29,6 +30,14 @@ void TrackData::describe(ComponentType<TrackData>& t) {
 
 void TrackData::created() {
     Collect();
+}
+
+void TrackData::start() {
+    if (wayPointsCount > 0) return;
+    const std::string container =
+        waypointContainer ? "'" + waypointContainer->path() + "'" : "no waypointContainer";
+    logError("TrackData on '" + object().path() + "' starts with no waypoints (" + container +
+             "): the bots have nowhere to steer and every car is off the road");
 }
 
 void TrackData::Collect() {

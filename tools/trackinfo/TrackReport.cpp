@@ -99,7 +99,7 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
         hi = glm::max(glm::vec2(area->x, area->y), glm::vec2(area->z, area->w));
     }
     lo.y -= 70.0f * (hi.x - lo.x) / static_cast<float>(widthPx);  // room for the legend at the bottom
-    glm::vec4 ground = shape.file().colours.ground;
+    glm::vec4 ground = shape.file().theme.ground;
     ground.a = 1;
     TopView img(lo, hi, widthPx, rgbaOf(ground));
 
