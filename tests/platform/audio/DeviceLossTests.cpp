@@ -3,6 +3,9 @@
 // OpenAL reports the device disconnected, as it does for pulled-out headphones. OpenAL reads its
 // driver settings once per process, so each case runs in a fresh copy of this program (gtest's
 // "threadsafe" death-test style re-runs the binary for the statement).
+//
+// These two wait on OpenAL's mixer thread in real time (up to a few seconds), so they are left out
+// of the usual test run, which waits for no clock: IRONLAP_DEVICE_TESTS=1 runs them.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -123,7 +126,11 @@ void unplugMidRace(bool secondDevice) {
 
 class DeviceLossDeathTest : public ::testing::Test {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void SetUp() override {
+        if (!std::getenv("IRONLAP_DEVICE_TESTS"))
+            GTEST_SKIP() << "waits on the sound driver in real time; IRONLAP_DEVICE_TESTS=1 runs it";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
 };
 
 TEST_F(DeviceLossDeathTest, APulledOutSpeakerIsReplacedByTheDefaultDeviceWithOneWarning) {
