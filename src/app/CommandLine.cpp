@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace ironlap {
 namespace {
@@ -52,6 +53,18 @@ CLI::Validator wholeFrom(T least, T most) {
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string {
         return text.empty() ? "expected a non-empty value" : std::string();
+    },
+    "", "");
+
+/// A settings file: a path that is not empty and not a folder (the store would take a folder for a
+/// damaged file and move it aside).
+const CLI::Validator kSettingsFile(
+    [](std::string& text) -> std::string {
+        if (text.empty()) return "expected a settings file, not an empty path";
+        std::error_code error;
+        if (std::filesystem::is_directory(text, error))
+            return "expected a settings file, not the folder '" + text + "'";
+        return {};
     },
     "", "");
 
@@ -114,6 +127,11 @@ CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments,
     app.add_option("--frame-time", o.frameTime, "length of one frame in seconds (default 1/60)")
         ->type_name("S")
         ->check(numberFrom(0.0005, 0.5, "a frame time in seconds"));
+    app.add_option("--settings", o.settings,
+                   "read and write the saved progress in FILE (a settings database, made when missing; by "
+                   "default the settings stay in memory and are gone at exit)")
+        ->type_name("FILE")
+        ->check(kSettingsFile);
     app.add_flag("--json", o.json, "print the result as one JSON object");
     app.add_flag("--quiet", o.quiet, "print no diagnostics of the game (errors still go to standard error)");
     app.footer(
@@ -172,6 +190,10 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     app.add_option("--frames", o.frames, "quit after N frames and print the frames per second")
         ->type_name("N")
         ->check(wholeFrom<long>(1, kMostFrames));
+    app.add_option("--settings", o.settings,
+                   "read and write the saved progress in FILE instead of the player's own settings file")
+        ->type_name("FILE")
+        ->check(kSettingsFile);
     app.footer("Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
     CommandLineOutcome outcome = parse(app, "ironlap", arguments);
     if (outcome.run && !size.empty()) {

@@ -31,6 +31,7 @@ struct SimOptions {
     std::string trace;
     std::string plot;
     float frameTime = 1.0f / 60.0f;
+    std::string settings;  ///< settings file; empty: the settings stay in memory
 };
 
 /// The windowed game's options, with their defaults.
@@ -43,7 +44,8 @@ struct GameOptions {
     bool vsync = true;
     std::string screenshot;
     double at = 8;
-    long frames = 0;  ///< 0: no frame limit
+    long frames = 0;       ///< 0: no frame limit
+    std::string settings;  ///< settings file; empty: the player's own in the data folder
 };
 
 /// Reads ironlap-sim's arguments (without the program name) into `options`.

@@ -13,6 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/Window.h"
 #include "platform/render/gl/WindowedLoop.h"
+#include "shell/PlayerSettings.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
         std::fputs(outcome.error.c_str(), stderr);
         return outcome.exitCode;
     }
+    // The saved progress: every race reads and writes it through the store installed here.
+    if (opt.settings.empty())
+        openPlayerSettings();
+    else
+        openSettingsFile(opt.settings);
 
     WindowSettings ws;
     ws.width = opt.width;

@@ -8,6 +8,7 @@
 #include "app/RaceJson.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/input/ScriptedInputBackend.h"
+#include "shell/PlayerSettings.h"
 #include "sim/PlayerAutopilot.h"
 #include "sim/RaceRecorder.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return outcome.exitCode;
     }
     if (opt.quiet) setDiagnosticThreshold(Severity::Error);
+    if (!opt.settings.empty()) openSettingsFile(opt.settings);  // else the progress stays in memory
     ScriptedInputBackend* input = nullptr;
     auto world = makeHeadlessWorld({opt.seed, false}, &input);
     world->setMaximumDeltaTime(std::max(opt.frameTime, world->time().maximumDeltaTime));

@@ -28,6 +28,8 @@ TEST(CommandLine, SimulatorRefusesValuesOutOfRangeWithStatus2) {
         {{"--race-limit", "inf"}, "--race-limit: expected a number of seconds"},
         {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
         {{"--scene", ""}, "--scene: expected a non-empty value"},
+        {{"--settings", ""}, "--settings: expected a settings file, not an empty path"},
+        {{"--settings", "."}, "--settings: expected a settings file, not the folder '.'"},
         {{"--scene"}, "--scene"},
         {{"--trace"}, "--trace"},
         {{"--loud"}, "--loud"},

@@ -1,0 +1,84 @@
+// The saved progress outlives the process: ironlap-sim races Level1 twice, one run after the
+// other, on one settings file, and the second run goes on from what the first one wrote.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/SqliteSettingsStore.h"
+
+extern char** environ;
+
+namespace ironlap {
+namespace {
+
+/// Runs the simulator with `arguments` (no shell) and its data folder (XDG_DATA_HOME) in `dataFolder`,
+/// its report thrown away; returns its exit status.
+int runSimulator(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder) {
+    std::vector<std::string> line{IRONLAP_SIM};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : line) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables{"XDG_DATA_HOME=" + dataFolder.string()};
+    for (char** v = environ; *v; ++v)
+        if (std::string_view(*v).rfind("XDG_DATA_HOME=", 0) != 0) variables.emplace_back(*v);
+    std::vector<char*> env;
+    for (std::string& v : variables) env.push_back(v.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SavedProgress : public ::testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ironlap-saved-progress-" + std::to_string(getpid()));
+    std::filesystem::path file = folder / "settings.db";
+
+    void SetUp() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    /// Level1 at seed 1 until a few seconds after the player's finish (the player wins it).
+    int raceLevel1() {
+        return runSimulator(
+            {"--scene", "Level1", "--seed", "1", "--seconds", "58", "--quiet", "--settings", file.string()},
+            folder / "data");
+    }
+};
+
+TEST_F(SavedProgress, ASecondRunGoesOnFromTheFirstRunsWrites) {
+    ASSERT_EQ(raceLevel1(), 0);
+    {
+        SqliteSettingsStore store(file);
+        ASSERT_TRUE(store.persistent());
+        EXPECT_EQ(store.getInt("PlayerHasWonLastRace", -1), 1);
+        store.setInt("PlayerHasWonLastRace", 7);  // the next race must overwrite what is in the file
+    }
+    ASSERT_EQ(raceLevel1(), 0);
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(store.getInt("PlayerHasWonLastRace", -1), 1);
+}
+
+TEST_F(SavedProgress, WithoutSettingsFileTheSimulatorLeavesThePlayersFileAlone) {
+    ASSERT_EQ(
+        runSimulator({"--scene", "Level1", "--seed", "1", "--seconds", "58", "--quiet"}, folder / "data"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+}
+
+}  // namespace
+}  // namespace ironlap
