@@ -152,7 +152,7 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
         "Q/E or\n"
         "a gamepad stick (the phone's tilt), or touch the on-screen buttons. F11 or Alt+Enter toggles "
         "fullscreen,\n"
-        "L takes a screenshot, Escape quits.",
+        "L takes a screenshot, Escape pauses.",
         "ironlap");
     app.add_option("--scene", o.scene, "scene to open (default: Startup, which opens the first level)")
         ->type_name("NAME")
@@ -194,6 +194,11 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
                    "read and write the saved progress in FILE instead of the player's own settings file")
         ->type_name("FILE")
         ->check(kSettingsFile);
+    app.add_flag_callback(
+        "--no-ads", [&o] { o.ads = false; },
+        "show no placeholder adverts (for pictures of the windows; no advert is ever ready)");
+    app.add_flag("--autopilot", o.autopilot,
+                 "let the simulator's autopilot steer the player's car (for pictures of a whole race)");
     app.footer("Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
     CommandLineOutcome outcome = parse(app, "ironlap", arguments);
     if (outcome.run && !size.empty()) {

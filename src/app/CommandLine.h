@@ -44,8 +44,10 @@ struct GameOptions {
     bool vsync = true;
     std::string screenshot;
     double at = 8;
-    long frames = 0;       ///< 0: no frame limit
-    std::string settings;  ///< settings file; empty: the player's own in the data folder
+    long frames = 0;         ///< 0: no frame limit
+    std::string settings;    ///< settings file; empty: the player's own in the data folder
+    bool ads = true;         ///< the local stand-in's advert windows (off: no advert is ever ready)
+    bool autopilot = false;  ///< the simulator's autopilot steers the player's car
 };
 
 /// Reads ironlap-sim's arguments (without the program name) into `options`.

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     ws.height = opt.height;
     ws.fullscreen = opt.fullscreen;
     ws.vsync = opt.vsync && opt.screenshot.empty();
+    ws.quitOnEscape = false;  // Escape pauses the race (the pause button is the HUD's back button)
     auto window = Window::open(ws);
     if (!window) {
         std::fprintf(stderr, "ironlap: no display to open a window on\n");
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     }
     logInfo("ironlap: " + window->describeContext());
     const uint64_t seed = opt.seed ? opt.seed : static_cast<uint64_t>(std::time(nullptr));
-    auto world = makeWindowedWorld(*window, seed);
+    auto world = makeWindowedWorld(*window, {seed, opt.ads, opt.autopilot});
     if (!world->loadSceneNow(opt.scene)) return 1;
 
     int status = 0;

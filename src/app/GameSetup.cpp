@@ -26,6 +26,7 @@
 #include "platform/ui/UiSystem.h"
 #include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
+#include "sim/PlayerAutopilot.h"
 #include "track/RegistryComponents.h"
 #include "ui/GameUiComponents.h"
 #include "ui/UiLayer.h"
@@ -62,6 +63,23 @@ std::filesystem::path findAssetRoot() {
 }
 
 namespace {
+
+/// The player's input with the tilt the autopilot gives (the keys, touches and mouse stay).
+class AutopilotInput : public InputBackend {
+public:
+    AutopilotInput(std::unique_ptr<InputBackend> inner, World& world)
+        : inner_(std::move(inner)), world_(world) {}
+    void poll(InputState& state, uint64_t frame) override {
+        inner_->poll(state, frame);
+        state.setAcceleration({autopilot_.tilt(world_).x, 0, -1});  // as the simulator tilts
+    }
+
+private:
+    std::unique_ptr<InputBackend> inner_;
+    World& world_;
+    PlayerAutopilot autopilot_;
+};
+
 std::unique_ptr<World> makeWorld(uint64_t seed) {
     registerAllComponents();
     WorldSettings settings;
@@ -90,16 +108,20 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     return world;
 }
 
-std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed) {
-    auto world = makeWorld(seed);
+std::unique_ptr<World> makeWindowedWorld(Window& window, const WindowedOptions& options) {
+    auto world = makeWorld(options.seed);
     auto sdl = std::make_unique<SdlInputBackend>();
     SdlInputBackend* sdlRaw = sdl.get();
     window.setEventHandler([sdlRaw](const SDL_Event& e) { sdlRaw->handleEvent(e); });
-    world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
+    if (options.autopilot)
+        world->addSystem(
+            std::make_unique<InputSystem>(std::make_unique<AutopilotInput>(std::move(sdl), *world)));
+    else
+        world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());
-    world->addSystem<AdsService>(std::make_unique<LocalAds>(*world));  // no ad network here
+    if (options.ads) world->addSystem<AdsService>(std::make_unique<LocalAds>(*world));  // no ad network here
     UiSystem::install(*world);
     TweenService::install(*world);
     world->addSystem(std::make_unique<RenderSystem>(GlRenderBackend::create(window)));

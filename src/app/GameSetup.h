@@ -28,7 +28,15 @@ struct HeadlessOptions {
 std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options,
                                          ScriptedInputBackend** input = nullptr);
 
-/// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device).
-std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed);
+/// How the windowed game is put together beyond the window.
+struct WindowedOptions {
+    uint64_t seed = 1;
+    bool ads = true;         ///< the local advert stand-in (false: no advert is ever ready)
+    bool autopilot = false;  ///< the simulator's autopilot tilts for the player (pictures, demos)
+};
+
+/// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device) and
+/// the local advert stand-in.
+std::unique_ptr<World> makeWindowedWorld(Window& window, const WindowedOptions& options);
 
 }  // namespace ironlap

@@ -104,8 +104,9 @@ void GameFlowController::frameUpdate() {
         CustomEventHandler::LevelLoaded.raise();
     }
 
+    // After its finish the player's place stays the one it crossed the line at.
     if (SimpleVehicle* player = playerVehicle.get();
-        player && player->currentPlaceOnTheTrack != currentPlayerPlace) {
+        player && !player->isFinished && player->currentPlaceOnTheTrack != currentPlayerPlace) {
         currentPlayerPlace = player->currentPlaceOnTheTrack;
         if (placeLabel) placeLabel->setText(std::to_string(currentPlayerPlace) + " / 6");
     }

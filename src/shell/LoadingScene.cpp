@@ -1,6 +1,7 @@
 #include "shell/LoadingScene.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "shell/AdsManager.h"
 #include "shell/TakeScreenshot.h"
 
 namespace ironlap {
@@ -16,6 +17,7 @@ void LoadingScene::StartLevel() {
 void registerShellComponents() {
     componentRegistry().add<LoadingScene>();
     componentRegistry().add<TakeScreenshot>();
+    componentRegistry().add<AdsManager>();
 }
 
 }  // namespace ironlap

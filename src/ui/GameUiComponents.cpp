@@ -3,7 +3,12 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiPointer.h"
+#include "ui/CrashScreen.h"
+#include "ui/GameScreensController.h"
+#include "ui/HUDPanel.h"
+#include "ui/LoadingScreen.h"
 #include "ui/MeterArrow.h"
+#include "ui/ResultScreenPanel.h"
 #include "ui/SteerButtons.h"
 
 namespace ironlap {
@@ -12,6 +17,12 @@ void registerGameUiComponents() {
     ComponentRegistry& r = componentRegistry();
     r.add<MeterArrow>();
     r.add<SteerButtons>();
+    r.add<GameScreensController>();
+    r.add<LoadingScreen>();
+    r.add<CrashScreen>();
+    r.add<HUDPanel>();
+    r.add<ResultRecord>();
+    r.add<ResultScreenPanel>();
 }
 
 bool isPointerOverGameUi(const World& world, Vec2 referencePoint) {

@@ -115,6 +115,7 @@ void SimpleVehicle::start() {
     checkAuthoredValues();
     respawnDeadTimer = 0;
     isFinished = false;
+    placeAtFinish = 0;
     isStarted = false;
     if (RigidBody* rb = body()) rb->setCentreOfMass(Vec3(0, -0.75f, 0));
     GetCars();

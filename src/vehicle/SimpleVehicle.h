@@ -32,6 +32,7 @@ public:
     bool isTorqueUnderControl = true;    ///< cleared while destroyed
     bool isStarted = false;              ///< released by the countdown
     bool isFinished = false;             ///< has finished
+    int placeAtFinish = 0;               ///< its place as it crossed the line; 0 until it finished
     bool HandBrake = false;              ///< kept for the bot driver; driving ignores it
 
     // ---- references ----

@@ -15,6 +15,7 @@ namespace ironlap {
 
 void SimpleVehicle::LevelRestart() {
     isFinished = false;
+    placeAtFinish = 0;
     isStarted = false;
     isNeedToApplyAdditionalGravityForce = false;
     ControlledByPlayer = controlledByPlayerBackup;

@@ -100,6 +100,8 @@ void SimpleVehicle::UpdatePlaceOnTrack() {
 }
 
 void SimpleVehicle::Finish() {
+    // The place as it crosses the line is the car's result; the place it drives on to is not.
+    if (!isFinished) placeAtFinish = currentPlaceOnTheTrack;
     ControlledByPlayer = false;
     isFinished = true;
     inputTorque = 0;

@@ -30,7 +30,7 @@ struct RaceRun {
 /// Races Level1 from its scene file, or from `sceneFile` (a variant of it) when given.
 RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240, const std::string& sceneFile = {}) {
     installSettingsStore(std::make_unique<MemorySettingsStore>());
-    DiagnosticCapture quiet;  // the cars have no health yet and the race no result screen
+    DiagnosticCapture quiet;  // the cars have no health yet
     ScriptedInputBackend* input = nullptr;
     auto world = makeHeadlessWorld({seed, false}, &input);
     RaceRun run;
@@ -72,8 +72,7 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     }
     EXPECT_EQ(players, 1);
     // The scene's parts find each other: the only complaints are the known gaps.
-    for (const std::string& w : run.warnings)
-        EXPECT_TRUE(w == "Can't find health component" || w == "Can't find resultscreen") << w;
+    for (const std::string& w : run.warnings) EXPECT_EQ(w, "Can't find health component");
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;

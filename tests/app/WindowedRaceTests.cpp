@@ -50,7 +50,7 @@ protected:
     /// Races Level1 with a fixed frame time and keeps the pictures drawn at the given game times.
     void raceAndCapture(std::vector<double> times) {
         DiagnosticCapture quiet;
-        auto world = makeWindowedWorld(*window_, 7);
+        auto world = makeWindowedWorld(*window_, {.seed = 7});
         ASSERT_TRUE(world->loadSceneNow("Level1"));
         RenderSystem* render = RenderSystem::of(*world);
         ASSERT_NE(render, nullptr);

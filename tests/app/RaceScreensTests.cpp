@@ -1,0 +1,223 @@
+// Level1's screens as a player meets them, headless: the buttons are pressed by touching them on
+// the screen (found by name), and the tests look at the windows shown, the game time scale, the
+// fade, the adverts asked for and the settings written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameSetup.h"
+#include "core/CustomEventHandler.h"
+#include "core/Settings.h"
+#include "platform/ads/AdsService.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
+#include "race/GameFlowController.h"
+#include "shell/AdsManager.h"
+#include "sim/PlayerAutopilot.h"
+#include "vehicle/SimpleVehicle.h"
+
+namespace ironlap {
+namespace {
+
+class RaceScreensTest : public ::testing::Test {
+protected:
+    std::unique_ptr<DiagnosticCapture> diagnostics = std::make_unique<DiagnosticCapture>();
+    ScriptedInputBackend* input = nullptr;
+    std::unique_ptr<World> world;
+    PlayerAutopilot autopilot;
+
+    void SetUp() override {
+        installSettingsStore(std::make_unique<MemorySettingsStore>());
+        world = makeHeadlessWorld({1, false}, &input);
+        ASSERT_TRUE(world->loadSceneNow("Level1"));
+        UiSystem::of(*world)->setScreenSize({1280, 720});
+        autopilot.prepare(*world);
+    }
+    void TearDown() override {
+        world.reset();
+        CustomEventHandler::clearAll();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input->setTilt(autopilot.tilt(*world).x);
+            world->runFrame(1.0f / 60);
+        }
+    }
+    void runUntil(double sceneSeconds) {
+        while (world->time().timeSinceSceneLoad < sceneSeconds) frames(1);
+    }
+    bool shown(const char* path) const {
+        const SceneObject* o = world->find(path);
+        return o && o->activeInHierarchy();
+    }
+    /// Touches the button on the screen where the player sees it, and lets two frames run.
+    void press(const char* path) {
+        SceneObject* o = world->find(path);
+        ASSERT_NE(o, nullptr) << path;
+        Button* button = o->getComponent<Button>();
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->isVisible()) << path;
+        const ScreenRect r = button->screenRect();
+        input->tapAt(UiScreen::of(*world).toScreen({r.x + r.width / 2, r.y + r.height / 2}));
+        frames(2);
+    }
+    HeadlessAds& ads() { return static_cast<HeadlessAds&>(AdsService::of(*world)); }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const Diagnostic& d : diagnostics->entries())
+            if (d.severity == Severity::Error && d.text != "Can't find health component")
+                out.push_back(d.text);
+        return out;
+    }
+};
+
+TEST_F(RaceScreensTest, TheFadeUncoversTheRaceAndOnlyTheHudShows) {
+    const Sprite* cover = world->find("Screens/Loading/Cover")->getComponent<Sprite>();
+    frames(1);
+    EXPECT_GT(cover->effectiveAlpha(), 0.9f);  // the scene opens under the cover
+    runUntil(1.0);
+    EXPECT_FLOAT_EQ(cover->effectiveAlpha(), 0);
+    EXPECT_FALSE(shown("ObjectsToHide"));
+    EXPECT_TRUE(shown("HUD"));
+    for (const char* window : {"Screens/Pause", "Screens/Result", "Screens/Crashed"})
+        EXPECT_FALSE(shown(window));
+    EXPECT_EQ(ads().calls(), (std::vector<std::string>{"hide banner", "initialize"}));
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(RaceScreensTest, PauseStopsTheGameAndResumeGoesOn) {
+    runUntil(8);
+    press("HUD/PauseButton");
+    EXPECT_TRUE(shown("Screens/Pause"));
+    EXPECT_EQ(world->time().timeScale, 0);
+    // The pause window asks for an interstitial, then the bottom banner.
+    EXPECT_EQ(ads().calls(),
+              (std::vector<std::string>{"hide banner", "initialize", "interstitial", "banner bottom"}));
+    const Vec3 held = world->find("Cars/Car1")->transform().position();
+    frames(60);
+    EXPECT_EQ(world->find("Cars/Car1")->transform().position(), held);
+
+    press("Screens/Pause/Resume");
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_FALSE(ads().bannerShown());
+    frames(10);
+    EXPECT_NE(world->find("Cars/Car1")->transform().position(), held);
+
+    // Escape (the phone's back key) pauses too, and resumes.
+    input->tap("escape");
+    frames(2);
+    EXPECT_TRUE(shown("Screens/Pause"));
+    input->tap("escape");
+    frames(2);
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
+    const SimpleVehicle* player = world->find("Cars/Car1")->getComponent<SimpleVehicle>();
+    while (!player->isFinished) frames(1);
+    const double finish = world->time().time;
+    EXPECT_FALSE(shown("Screens/Result"));
+    while (!shown("Screens/Result")) frames(1);
+    EXPECT_NEAR(world->time().time - finish, 0.1, 1.5 / 60);
+    EXPECT_FALSE(shown("HUD"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    // Seed 1: the player wins level "0" (no level stored yet), which advances the level to 1.
+    EXPECT_EQ(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
+    EXPECT_TRUE(shown("Screens/Result/WinTitle"));
+    EXPECT_FALSE(shown("Screens/Result/LoseTitle"));
+    EXPECT_EQ(world->find("Screens/Result/Next")->getComponent<Label>()->text, "NEXT LEVEL");
+    EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 1);
+    EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
+    EXPECT_EQ(ads().calls().back(), "interstitial");
+
+    // The table stays as it was at the finish while the others drive on.
+    frames(600);
+    for (int row = 1; row <= 6; ++row) {
+        const std::string name = world->find(("Screens/Result/Row" + std::to_string(row) + "/Name").c_str())
+                                     ->getComponent<Label>()
+                                     ->text;
+        EXPECT_FALSE(name.empty()) << row;
+    }
+    EXPECT_EQ(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
+
+    press("Screens/Result/Retry");
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_FALSE(shown("Screens/Result"));
+    EXPECT_TRUE(shown("HUD"));
+    EXPECT_FALSE(world->find("Cars/Car1")->getComponent<SimpleVehicle>()->isFinished);
+    EXPECT_EQ(world->findComponents<AdsManager>().size(), 1u);  // the first scene's facade serves on
+    ASSERT_NE(AdsManager::Instance(), nullptr);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(RaceScreensTest, MenuAndNextRaceWithoutTheirScenesSayWhyAndTheRaceGoesOn) {
+    runUntil(8);
+    press("HUD/PauseButton");
+    press("Screens/Pause/Menu");
+    frames(30);  // the menu waits 0.25 s, then loads "MainMenu", which does not exist yet
+    EXPECT_EQ(world->sceneName(), "Level1");
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().front().find("Can't load scene 'MainMenu'"), std::string::npos) << errors().front();
+    EXPECT_EQ(world->time().timeScale, 1);
+    frames(10);  // and the world still runs
+}
+
+TEST_F(RaceScreensTest, ACrashShowsTheCrashWindowHalfASecondLater) {
+    runUntil(8);
+    world->find("GameFlow")->getComponent<GameFlowController>()->YouCrashed(nullptr);
+    frames(20);
+    EXPECT_FALSE(shown("Screens/Crashed"));
+    frames(20);
+    EXPECT_TRUE(shown("Screens/Crashed"));
+    EXPECT_FALSE(shown("HUD"));
+    EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 0);
+    // The car destroyed: a red flash comes up and fades.
+    const Panel* flash = world->find("Screens/CrashFlash")->getComponent<Panel>();
+    const Sprite* red = world->find("Screens/CrashFlash/Red")->getComponent<Sprite>();
+    EXPECT_EQ(red->effectiveAlpha(), 0);
+    CustomEventHandler::PlayerKilled.raise();
+    frames(9);
+    EXPECT_GT(red->effectiveAlpha(), 0.3f);
+    frames(120);  // the slow motion after the destruction holds the fade a little
+    EXPECT_EQ(red->effectiveAlpha(), 0);
+    EXPECT_EQ(flash->alpha, 1);
+
+    press("Screens/Crashed/Retry");
+    EXPECT_FALSE(shown("Screens/Crashed"));
+    EXPECT_TRUE(shown("HUD"));
+}
+
+// The windows and the pause button sit on the screen whole, on 16:9 and on a 20:9 phone.
+TEST_F(RaceScreensTest, WindowsSitOnTheScreenOnEveryShape) {
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{1200, 540}}) {
+        SCOPED_TRACE(size.x);
+        UiSystem::of(*world)->setScreenSize(size);
+        const UiScreen screen = UiScreen::of(*world);
+        for (Button* b : world->find("Screens")->getComponentsInChildren<Button>(true)) {
+            SCOPED_TRACE(b->object().path());
+            const ScreenRect r = b->screenRect();
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, screen.size.x);
+            EXPECT_LE(r.y + r.height, screen.size.y);
+            // the windows stay centred across the screen, whatever its width
+            EXPECT_LT(std::abs(r.x + r.width / 2 - screen.size.x / 2), 300);
+        }
+        const ScreenRect pause = world->find("HUD/PauseButton")->getComponent<Button>()->screenRect();
+        EXPECT_NEAR(pause.x + pause.width / 2, screen.size.x / 2, 0.5);
+        EXPECT_LT(pause.y, 40);
+    }
+}
+
+}  // namespace
+}  // namespace ironlap
