@@ -197,6 +197,22 @@ TEST_F(RaceScreensTest, ACrashShowsTheCrashWindowHalfASecondLater) {
     EXPECT_TRUE(shown("HUD"));
 }
 
+// Every button of the race scene is bound to an operation its target has.
+TEST_F(RaceScreensTest, EveryButtonReachesItsOperation) {
+    std::vector<Button*> buttons;
+    for (SceneObject* root : {world->find("HUD"), world->find("Screens")})
+        for (Button* b : root->getComponentsInChildren<Button>(true)) buttons.push_back(b);
+    EXPECT_GE(buttons.size(), 9u);
+    for (const Button* b : buttons) {
+        SCOPED_TRACE(b->object().path());
+        ASSERT_TRUE(b->target);
+        bool found = false;
+        for (const auto& c : b->target->components())
+            for (const MessageInfo& m : c->typeInfo().messages) found = found || m.name == b->operation;
+        EXPECT_TRUE(found) << b->operation;
+    }
+}
+
 // The windows and the pause button sit on the screen whole, on 16:9 and on a 20:9 phone.
 TEST_F(RaceScreensTest, WindowsSitOnTheScreenOnEveryShape) {
     for (const Vec2 size : {Vec2{1280, 720}, Vec2{1200, 540}}) {
