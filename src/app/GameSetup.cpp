@@ -4,6 +4,7 @@
 
 #include "app/GameRacePlatform.h"
 #include "camera/AsphaltCamera.h"
+#include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
 #include "opponents/OpponentComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -46,6 +47,7 @@ void registerAllComponents() {
     registerTrackRegistryComponents();
     registerVehicleComponents();
     registerOpponentComponents();
+    registerCombatComponents();
     registerRaceComponents();
     registerCameraComponents();
     registerGameUiComponents();

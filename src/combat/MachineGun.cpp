@@ -1,0 +1,212 @@
+#include "combat/MachineGun.h"
+
+#include <string>
+
+#include "combat/CarHealth.h"
+#include "core/CustomEventHandler.h"
+#include "core/EffectPool.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Label.h"
+
+namespace ironlap {
+
+void MachineGun::describe(ComponentType<MachineGun>& t) {
+    t.name("MachineGun")
+        .field("fireRate", &MachineGun::fireRate)
+        .field("firehole", &MachineGun::firehole)
+        .field("damage", &MachineGun::damage)
+        .field("DAMAGE_PERSENT", &MachineGun::DAMAGE_PERSENT)
+        .field("shootAudioSource", &MachineGun::shootAudioSource)
+        .field("muzzleFlashGO", &MachineGun::muzzleFlashGO)
+        .field("isManualShooting", &MachineGun::isManualShooting)
+        .field("maxAmmo", &MachineGun::maxAmmo)
+        .field("ammo", &MachineGun::ammo)
+        .field("showAmmo", &MachineGun::showAmmo)
+        .field("ammoLabel", &MachineGun::ammoLabel)
+        .field("bulletSpeed", &MachineGun::bulletSpeed)
+        .message("FireStart", &MachineGun::FireStart)
+        .message("FireStop", &MachineGun::FireStop)
+        .message("AddMachineGunAmmo", &MachineGun::AddMachineGunAmmo)
+        .message("OnFinish", &MachineGun::OnFinish)
+        .message("OnRespawn", &MachineGun::OnRespawn);
+}
+
+void MachineGun::onEnable() {
+    CustomEventHandler::CountDownFinished.subscribe(this, &MachineGun::CountDownFinished);
+}
+
+void MachineGun::onDisable() {
+    CustomEventHandler::CountDownFinished.unsubscribe(this, &MachineGun::CountDownFinished);
+}
+
+void MachineGun::start() {
+    isShooting = false;
+    isAvailable = false;
+    if (!firehole) logError("MachineGun on '" + object().path() + "': no firehole; shots start at the gun");
+    if (SceneObject* f = muzzleFlashGO.get()) flash_.reset(f->getComponentInChildren<MeshRenderer>(true));
+    setFlash(false);
+    if (showAmmo) updateLabel();
+    fireStopped = false;
+}
+
+SceneObject* MachineGun::ownCar() const {
+    const CarHealth* h = getComponentInParent<CarHealth>();
+    return h ? &h->object() : nullptr;
+}
+
+Vec3 MachineGun::muzzlePosition() const {
+    return firehole ? firehole->transform().position() : transform().position();
+}
+
+void MachineGun::setFlash(bool on) {
+    if (MeshRenderer* r = flash_.get()) r->setEnabled(on);
+}
+
+void MachineGun::updateLabel() {
+    if (Label* l = ammoLabel.get()) l->setText(std::to_string(ammo));
+}
+
+void MachineGun::FireStart() {
+    if (ammo > 0) {
+        if (!isAvailable || isShooting) return;
+        shootTimer = 0;
+        isShooting = true;
+        setFlash(true);
+        if (SoundSource* s = shootAudioSource.get()) {
+            s->volume = 1;
+            s->play();
+        }
+        fireStopped = false;
+    } else if (fireStopped) {
+        if (showAmmo) CustomEventHandler::EmptyClip.raise();
+        fireStopped = false;
+    }
+}
+
+void MachineGun::FireStop() {
+    fireStopped = true;
+    isShooting = false;
+    setFlash(false);
+    if (SoundSource* s = shootAudioSource.get()) s->stop();
+}
+
+void MachineGun::OnFinish() {
+    FireStop();
+    isAvailable = false;
+}
+
+void MachineGun::SetNewTargetTransform(SceneObject* newTargetTransform) {
+    target.reset(newTargetTransform);
+    if (newTargetTransform) targetCarHealth.reset(newTargetTransform->getComponent<CarHealth>());
+}
+
+void MachineGun::AddMachineGunAmmo(int addAmmo) {
+    ammo = std::min(ammo + addAmmo, maxAmmo);
+    if (showAmmo) {
+        updateLabel();
+        CustomEventHandler::PlayerAmmoAdded.raise();
+    }
+}
+
+void MachineGun::frameUpdate() {
+    if (!isShooting) return;
+    if (shootTimer > 0) shootTimer -= world().time().deltaTime;
+    if (shootTimer <= 0) {
+        shootTimer = fireRate;
+        Shoot();
+    }
+}
+
+void MachineGun::Shoot() {
+    if (SoundSource* s = shootAudioSource.get()) s->play();
+    const float shotDamage = damage / 100 * DAMAGE_PERSENT;
+    const Vec3 muzzle = muzzlePosition();
+    if (isManualShooting) {
+        SpawnBullet(muzzle, muzzle + transform().forward() * 1000.0f, shotDamage);
+    } else {
+        SceneObject* t = target.get();
+        if (!t) return;
+        Random& random = world().random();
+        const float left = random.value() * 3 - 1.5f;
+        const float up = random.value() * 0.5f - 0.5f;
+        const Vec3 jittered = t->transform().position() - kRight * left + kUp * up - muzzle;
+        if (CarHealth* h = t->getComponent<CarHealth>())
+            h->HitFrom(shotDamage, h->GetClosestPoint(muzzle), jittered, ownCar());
+    }
+    ++shotsFired;
+    ammo -= 1;
+    if (ammo <= 0) {
+        ammo = 0;
+        fireStopped = true;
+        isShooting = false;
+        setFlash(false);
+        if (SoundSource* s = shootAudioSource.get()) s->stop();
+        if (showAmmo) CustomEventHandler::PlayerOutOfAmmo.raise();
+    }
+    if (showAmmo) updateLabel();
+}
+
+void MachineGun::SpawnBullet(Vec3 sourcePosition, Vec3 targetPosition, float dmg) {
+    EffectPool* pool = EffectPool::instance();
+    SceneObject* o = pool ? pool->GetObjectForType("Bullet", false) : nullptr;
+    if (!o) return;
+    o->setParent(nullptr, false);
+    o->transform().setPositionAndRotation(sourcePosition, transform().rotation());
+    if (Bullet* b = o->getComponent<Bullet>()) {
+        b->DMG = dmg;
+        b->speed = bulletSpeed;
+        b->shooter.reset(ownCar());
+        b->ActivateBullet(glm::length(targetPosition - sourcePosition));
+    }
+}
+
+void Bullet::describe(ComponentType<Bullet>& t) {
+    t.name("Bullet")
+        .field("speed", &Bullet::speed)
+        .field("DMG", &Bullet::DMG)
+        .field("distance", &Bullet::distance);
+}
+
+void Bullet::backToPool() {
+    if (EffectPool* pool = EffectPool::instance())
+        pool->PoolObject(object());
+    else
+        world().destroy(object());
+}
+
+void Bullet::frameUpdate() {
+    const float step = world().time().deltaTime * speed;
+    transform().translate(transform().forward() * step);
+    distance -= step;
+    if (distance <= 0) backToPool();
+}
+
+void Bullet::triggerEntered(Component& otherCollider) {
+    SceneObject& o = otherCollider.object();
+    if (o.name() == "Obstacle" || !o.hasTag("Vehicle")) return;
+    SceneObject* car = o.parent() ? o.parent()->parent() : nullptr;
+    if (car && car == shooter.get()) return;  // leaving its own car's colliders
+    if (CarHealth* h = car ? car->getComponent<CarHealth>() : nullptr)
+        h->HitFrom(DMG, transform().position(), -transform().forward(), shooter.get());
+    backToPool();
+}
+
+void MuzzleFlashStill::describe(ComponentType<MuzzleFlashStill>& t) {
+    t.name("MuzzleFlashStill")
+        .field("scaleMultiplyer", &MuzzleFlashStill::scaleMultiplyer)
+        .field("stillRotation", &MuzzleFlashStill::stillRotation)
+        .field("rotationSpeed", &MuzzleFlashStill::rotationSpeed);
+}
+
+void MuzzleFlashStill::frameUpdate() {
+    const float r = world().random().range(0.5f, 1.5f);
+    transform().setLocalScale(Vec3(scaleMultiplyer * r));
+    if (stillRotation) transform().rotateLocal(Vec3(0, 0, rotationSpeed * world().time().deltaTime));
+}
+
+}  // namespace ironlap
