@@ -82,6 +82,7 @@ protected:
     void created() override;
 
 private:
+    void dropCoincidingWaypoints();
     int nearestBonus(float minDistance, const SceneObject& source, float minForwardDistance, int fromWP,
                      int toWP) const;
 };

@@ -63,6 +63,21 @@ TEST_F(RespawnSpotTest, TheSearchFollowsTheBendBehindAndAlwaysEnds) {
     EXPECT_TRUE(std::isfinite(jammed.x) && std::isfinite(jammed.z));
 }
 
+TEST_F(RespawnSpotTest, CoincidingWaypointsAreLeftOutWithAnError) {
+    buildLoop({{0, 0, 0}, {0, 0, 100}, {0, 0, 100.001f}, {100, 0, 100}, {100, 0, 0}, {0.001f, 0, 0}});
+    SimpleVehicle& car = addCar("Car", Vec3(-3, 0, 50));
+    car.currentWaypoint = 1;
+    addCar("Blocker", Vec3(0, 0, 100));
+    collect();
+    EXPECT_EQ(track->wayPointsCount, 4);
+    EXPECT_TRUE(
+        diagnostics->has(Severity::Error, "Waypoints/WP2: waypoint coincides with the one before it"));
+    EXPECT_TRUE(diagnostics->has(Severity::Error, "Waypoints/WP5: waypoint coincides with the first one"));
+    frames(1);
+    const Vec3 spot = car.RespawnPosition();
+    EXPECT_GE(glm::distance(spot, Vec3(0, 0, 100)), SimpleVehicle::kRespawnClearance);
+}
+
 class RespawnWatchTest : public DrivingTest {
 protected:
     SimpleVehicle* car = nullptr;
