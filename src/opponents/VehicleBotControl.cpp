@@ -190,13 +190,13 @@ void VehicleBotControl::CalculateAI() {
     if (willTakeBonus) {
         const Vec3 pickup = trackData->bonuses[static_cast<size_t>(lastBonusResult)]->transform().position();
         const float x = transform().inverseTransformPoint(pickup).x;
-        if (frontColTransform)
+        // Something in the way on the pickup's side (or straight ahead): leave it.
+        const bool inTheWay = frontColTransform ||
+                              (x < 0 && (frontLeftColTransform || sideLeftColTransform)) ||
+                              (x > 0 && (frontRightColTransform || sideRightColTransform));
+        if (inTheWay) {
             willTakeBonus = false;
-        else if (x < 0 && (frontLeftColTransform || sideLeftColTransform))
-            willTakeBonus = false;
-        else if (x > 0 && (frontRightColTransform || sideRightColTransform))
-            willTakeBonus = false;
-        else {
+        } else {
             car.targetNormalPoint = pickup;
             if (!car.HandBrake) {
                 NavigateTowardNormalPoint(bonusSteerCoeff);

@@ -209,13 +209,10 @@ bool readPoints(const Json& root, float defaultWidth, TrackFile& track, Checker&
         r.number("x", p.x, coord, true);
         r.number("z", p.z, coord, true);
         r.number("y", p.y, Range{-1000, 1000, "m"});
-        if (defaultWidth > 0) {
-            r.number("width", p.width, Range{4, 40, "m"});
-        } else if (!r.find("width")) {
+        if (defaultWidth <= 0 && !r.find("width"))
             c.fail(r.path("width"), "missing (the road width in metres, here or as the track's \"width\")");
-        } else {
+        else
             r.number("width", p.width, Range{4, 40, "m"});
-        }
         r.number("bank", p.bank, Range{-20, 20, "degrees"});
         if (!r.finish()) return false;
         track.points.push_back(p);

@@ -76,7 +76,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-void World::makeLive(std::vector<SceneObject*> newRoots) {
+void World::makeLive(const std::vector<SceneObject*>& newRoots) {
     // Every object of the batch is findable before any component of it is created.
     std::vector<SceneObject*> order;
     auto collect = [&](auto& self, SceneObject& o) -> void {
@@ -532,7 +532,7 @@ bool World::commitLoad(std::vector<SceneObject*> newRoots, std::string_view name
     unloadScene();
     sceneName_ = name;
     time_.timeSinceSceneLoad = 0;
-    makeLive(std::move(newRoots));
+    makeLive(newRoots);
     return true;
 }
 

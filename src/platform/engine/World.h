@@ -133,7 +133,7 @@ public:
     // ---- internals used by SceneObject, Component and the loader ----
     SceneObject& createDormantObject(std::string name, SceneObject* parent);
     SceneObject& instantiateDormant(const SceneObject& original, SceneObject* dormantParent);
-    void makeLive(std::vector<SceneObject*> roots);
+    void makeLive(const std::vector<SceneObject*>& roots);
     void discardDormant(SceneObject& root);
     void componentAttached(Component& c);
     void objectActivationChanged(SceneObject& root, bool nowActive);

@@ -109,10 +109,10 @@ struct MeshNodeRays : btNodeOverlapCallback {
     const float* vertices = nullptr;
     const int* indices = nullptr;
     void processNode(int, int triangle) override {
-        const int* corner = indices + 3 * triangle;
+        const int* corner = indices + 3 * static_cast<ptrdiff_t>(triangle);
         btVector3 tri[3];
         for (int j = 0; j < 3; ++j) {
-            const float* v = vertices + 3 * corner[j];
+            const float* v = vertices + 3 * static_cast<ptrdiff_t>(corner[j]);
             tri[j] = btVector3(v[0], v[1], v[2]);
         }
         testTriangle(tri, rays, count);
@@ -125,9 +125,9 @@ struct CollectTriangles : btNodeOverlapCallback {
     const float* vertices = nullptr;
     const int* indices = nullptr;
     void processNode(int, int triangle) override {
-        const int* corner = indices + 3 * triangle;
+        const int* corner = indices + 3 * static_cast<ptrdiff_t>(triangle);
         for (int j = 0; j < 3; ++j) {
-            const float* v = vertices + 3 * corner[j];
+            const float* v = vertices + 3 * static_cast<ptrdiff_t>(corner[j]);
             corners->push_back(btVector3(v[0], v[1], v[2]));
         }
     }
