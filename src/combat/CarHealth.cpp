@@ -93,8 +93,9 @@ void CarHealth::HitFrom(float damage, Vec3 point, Vec3 normal, SceneObject* atta
     if (r > 0.5f) return;  // a miss
     if (soundController) soundController->object().send("PlayBulletHitSound");
     if (SceneObject* fire = fireEffectObject.get()) fire->setActive(true);
-    if (attacker) lastDamageFrom.reset(attacker);
+    attacker_ = attacker ? attacker->getComponent<CarHealth>() : nullptr;
     Hurt(damage);
+    attacker_ = nullptr;
     playAt(sparksEmitter.get(), point, normal);
     playAt(hitEmitter.get(), point, normal);
 }
@@ -114,8 +115,15 @@ void CarHealth::Hurt(float damage) {
     const float before = HP_CUR;
     HP_CUR = std::max(HP_CUR - effective, 0.0f);
     damageTaken += before - HP_CUR;
+    if (attacker_ && attacker_ != this) {
+        ++attacker_->hitsMade;
+        attacker_->damageDealt += before - HP_CUR;
+    }
     UpdateHealthBArProgress(HP_MAX > 0 ? HP_CUR / HP_MAX : 0);
-    if (HP_CUR <= 0 && canExplode) Kill();
+    if (HP_CUR <= 0 && canExplode) {
+        if (attacker_ && attacker_ != this) ++attacker_->kills;
+        Kill();
+    }
 }
 
 void CarHealth::WaveHit(float damage) {

@@ -5,8 +5,8 @@
 // wreck and "OnKill" goes to the car's object; "OnRespawn" restores it. While the shield is up
 // (`invulnerable`, set by CarEffects) nothing harms the car.
 //
-// For the race report the health also counts what it took and who emptied it: `lastDamageFrom`
-// is the car whose damage last reached it, when the source knows one (the game credits nobody).
+// For the race report the health also counts what it took and, on the shooter's health, the hits,
+// damage and kills its gun made (HitFrom names the shooter; the game itself credits nobody).
 
 #include <string>
 
@@ -46,10 +46,12 @@ public:
     Ref<SimpleVehicle> vehicle;
     double lastGunFireTime = -1;  ///< game time TakingGunFire was last raised
 
-    // ---- what the race report reads ----
-    float damageTaken = 0;            ///< effective damage, summed over the race
-    int timesDestroyed = 0;           ///< kills of this car
-    Ref<SceneObject> lastDamageFrom;  ///< car whose damage last reached this one, if known
+    // ---- what the race report reads (the game itself credits nobody) ----
+    float damageTaken = 0;   ///< effective damage taken, summed over the race
+    int timesDestroyed = 0;  ///< kills of this car
+    int hitsMade = 0;        ///< this car's gun hits that did damage
+    float damageDealt = 0;   ///< effective damage those hits did
+    int kills = 0;           ///< cars whose health this car's hit emptied
 
     void Hit(float damage, Vec3 point, Vec3 normal);
     /// Hit from a known car (the report credits it); behaves exactly like Hit.
@@ -77,6 +79,7 @@ protected:
 
 private:
     Ref<ParticleEmitter> placeEffect(const TemplateRef& effect);
+    CarHealth* attacker_ = nullptr;  ///< the shooter while a hit is being applied
     void playAt(ParticleEmitter* emitter, Vec3 point, Vec3 normal);
 };
 

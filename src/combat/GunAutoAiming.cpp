@@ -8,6 +8,7 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "track/TrackData.h"
 
@@ -21,6 +22,7 @@ void GunAutoAiming::describe(ComponentType<GunAutoAiming>& t) {
         .field("radius", &GunAutoAiming::radius)
         .field("gun", &GunAutoAiming::gun)
         .field("trackingInterval", &GunAutoAiming::trackingInterval)
+        .field("gunKey", &GunAutoAiming::gunKey)
         .message("GunButtonPressed", &GunAutoAiming::GunButtonPressed)
         .message("GunButtonReleased", &GunAutoAiming::GunButtonReleased)
         .message("StartTracking", &GunAutoAiming::StartTracking);
@@ -78,6 +80,9 @@ void GunAutoAiming::frameUpdate() {
     const float dt = world().time().deltaTime;
     Aim(dt);
     if (!autoFire && gun) {
+        const InputState& input = InputSystem::stateOf(world());
+        if (input.keyDown(gunKey)) GunButtonPressed();
+        if (input.keyUp(gunKey)) GunButtonReleased();
         if (NP)
             gun->FireStart();
         else

@@ -5,7 +5,9 @@
 // time a shot would need at the two cars' speed difference) and, with `autoFire`, starts the gun
 // once the turret points within `startFiringAngle` of it. Without a target the turret returns to
 // straight ahead and an auto-firing gun stops. With `autoFire` off the gun fires while the gun
-// button is held (GunButtonPressed / GunButtonReleased).
+// button is held (GunButtonPressed / GunButtonReleased, or the key `gunKey`).
+
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -30,7 +32,8 @@ public:
     Ref<RigidBody> selfRigidBody;
     bool isActive = false;
     Ref<TrackData> trackData;
-    bool NP = false;  ///< the gun button is held
+    bool NP = false;               ///< the gun button is held
+    std::string gunKey = "space";  ///< desktop key that works the gun button (held to fire)
 
     void GunButtonPressed() { NP = true; }
     void GunButtonReleased() { NP = false; }

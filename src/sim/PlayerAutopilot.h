@@ -28,6 +28,9 @@ public:
     void prepare(World& world);
     /// The tilt (x: right, in g) for this frame; 0 when there is no player car or no track.
     Vec3 tilt(World& world);
+    /// Whether to hold the gun button this frame: the player's gun has a target (and fires only
+    /// by the button).
+    bool gunButton(World& world);
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 

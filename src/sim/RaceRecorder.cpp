@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "combat/CarHealth.h"
+#include "combat/MachineGun.h"
 #include "platform/image/Raster.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -60,6 +62,24 @@ float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     return best;
 }
 
+void RaceRecorder::readCombat(const SimpleVehicle& car, CarResult& r) {
+    r.shotsFired = 0;
+    for (const MachineGun* gun : car.object().getComponentsInChildren<MachineGun>(true))
+        r.shotsFired += gun->shotsFired;
+    if (const CarHealth* h = car.object().getComponent<CarHealth>()) {
+        r.combat = true;
+        r.hits = h->hitsMade;
+        r.damageDealt = h->damageDealt;
+        r.damageTaken = h->damageTaken;
+        r.kills = h->kills;
+        r.timesDestroyed = h->timesDestroyed;
+    }
+    r.respawnsKilled = car.respawnsKilled;
+    r.respawnsStuck = car.respawnsStuck;
+    r.respawnsOverturned = car.respawnsOverturned;
+    r.ghostSeconds = car.ghostSeconds;
+}
+
 void RaceRecorder::sample(World& world) {
     if (!found_) findCars(world);
     const double now = world.time().time;
@@ -87,6 +107,7 @@ void RaceRecorder::sample(World& world) {
             }
         }
         t.lastPosition = pos;
+        readCombat(*car, r);
         if (tracing_) {
             t.path.push_back(pos);
             char line[200];

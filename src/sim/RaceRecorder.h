@@ -25,6 +25,19 @@ struct CarResult {
     float averageSpeed = 0;  ///< km/h over its race (to its finish, or to the end of the run)
     double offRoad = 0;      ///< s with the car's centre outside the road's edges
     double raceTime = 0;     ///< s from "GO!" to its finish or the end of the run
+    // Combat, for a car with a health component (`combat`); a kill is credited to the car whose gun hit
+    // emptied the health; the game credits nobody).
+    bool combat = false;
+    int shotsFired = 0;
+    int hits = 0;  ///< shots that did damage
+    float damageDealt = 0;
+    float damageTaken = 0;
+    int kills = 0;
+    int timesDestroyed = 0;
+    int respawnsKilled = 0;
+    int respawnsStuck = 0;
+    int respawnsOverturned = 0;
+    float ghostSeconds = 0;  ///< s with collisions off after a respawn
 };
 
 class RaceRecorder {
@@ -59,6 +72,7 @@ private:
         std::vector<Vec3> path;
     };
     void findCars(World& world);
+    static void readCombat(const SimpleVehicle& car, CarResult& r);
 
     std::vector<Tracked> cars_;
     std::vector<CarResult> results_;

@@ -67,7 +67,8 @@ TEST_F(GunTest, AutoFireShootsTheTargetAtItsFireRateFromTheEndOfTheCountdown) {
     EXPECT_LE(gun.shotsFired, 5);
     EXPECT_GE(gun.ammo, 50 - gun.shotsFired - 1);
     EXPECT_LT(target.HP_CUR, 1e6f);
-    EXPECT_EQ(target.lastDamageFrom.get(), &shooter.object());
+    EXPECT_GT(shooter.hitsMade, 0);  // credited to the shooter for the race report
+    EXPECT_FLOAT_EQ(shooter.damageDealt, 1e6f - target.HP_CUR);
 
     target.object().transform().setPosition(Vec3(0, 0, 30));  // out of range: the gun stops
     frames(40);
