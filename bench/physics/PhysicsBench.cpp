@@ -17,10 +17,12 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/physics/TestCar.h"
+#include "support/TestCar.h"
 
 namespace ironlap {
 namespace {
+
+using testing::TestCar;
 
 constexpr float kStep = 0.02f;
 constexpr float kRingRadius = 300;  // m, centreline

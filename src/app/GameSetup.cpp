@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GameRacePlatform.h"
 #include "camera/AsphaltCamera.h"
 #include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
@@ -79,7 +78,6 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     world->addSystem(std::make_unique<InputSystem>(std::move(scripted)));
     world->addSystem(std::make_unique<AudioSystem>());
     world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
-    world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
     if (options.render) {
         world->addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
         UiLayer::install(*world);
@@ -96,7 +94,6 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed) {
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());
-    world->addSystem<RacePlatform>(std::make_unique<GameRacePlatform>(*world));
     world->addSystem(std::make_unique<RenderSystem>(GlRenderBackend::create(window)));
     UiLayer::install(*world);
     return world;

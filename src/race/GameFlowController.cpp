@@ -8,11 +8,12 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/os/OsServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
-#include "race/RacePlatform.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -55,10 +56,6 @@ void GameFlowController::describe(ComponentType<GameFlowController>& t) {
         .message("CountGameOverInterval", &GameFlowController::CountGameOverInterval);
 }
 
-RacePlatform* GameFlowController::platform() const {
-    return world().system<RacePlatform>();
-}
-
 void GameFlowController::onEnable() {
     CustomEventHandler::PlayerKilled.subscribe(this, &GameFlowController::PlayerKilled);
 }
@@ -80,7 +77,7 @@ void GameFlowController::start() {
     soundOptions = world().findComponent<RaceVolumes>();
 
     world().setTimeScale(1);
-    if (RacePlatform* p = platform()) p->keepScreenAwake();
+    OsServices::of(world()).setKeepScreenAwake(true);
 
     if (!carsContainer)
         logWarning("Race flow on '" + object().path() + "' has no carsContainer: no cars to start");
@@ -113,9 +110,10 @@ void GameFlowController::frameUpdate() {
         if (placeLabel) placeLabel->setText(std::to_string(currentPlayerPlace) + " / 6");
     }
 
-    if (RacePlatform* p = platform()) {
-        if (p->keyPressed("y")) FakeWin();
-        if (p->keyPressed("g")) CountDownFinished();
+    // Development keys: "y" wins the race at once, "g" releases the cars.
+    if (const InputSystem* input = InputSystem::of(world())) {
+        if (input->keyDown("y")) FakeWin();
+        if (input->keyDown("g")) CountDownFinished();
     }
 }
 

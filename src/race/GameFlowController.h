@@ -19,7 +19,6 @@ namespace ironlap {
 
 class AlphaTween;
 class Label;
-class RacePlatform;
 class RaceResults;
 class RaceScreens;
 class RaceVolumes;
@@ -132,7 +131,6 @@ private:
     void muteAll();
     /// Plays `clip` on the countdown source (when there is one).
     void playOnCountdownSource(const std::string& clip);
-    RacePlatform* platform() const;
 };
 
 }  // namespace ironlap

@@ -4,9 +4,9 @@
 #include "core/RaceVolumes.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
+#include "platform/os/OsServices.h"
 #include "platform/store/SettingsStore.h"
 #include "race/GameFlowController.h"
-#include "race/RacePlatform.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -71,7 +71,7 @@ void GameFlowController::PauseContinuePressed() {
 
 void GameFlowController::OnUpgradeMenu() {
     logInfo("OnUpgradeMenu");
-    if (RacePlatform* p = platform()) p->showActivityIndicator();
+    OsServices::of(world()).showActivityIndicator();
     startSequence("Load", Load("GamePlay"));
 }
 

@@ -1,7 +1,7 @@
 // The bot driver: braking for the waypoints, the hand brake, overtaking, pickups and steering.
 
 #include "opponents/VehicleBotControl.h"
-#include "vehicle/RaceFixture.h"
+#include "support/RaceTest.h"
 
 namespace ironlap::testing {
 namespace {

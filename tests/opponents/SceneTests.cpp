@@ -4,9 +4,9 @@
 #include "opponents/VehicleBotControl.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "support/RaceTest.h"
 #include "track/Obstacle.h"
 #include "track/RegistryComponents.h"
-#include "vehicle/RaceFixture.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {

@@ -1,4 +1,4 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "race/FinishCollider.h"
@@ -8,7 +8,7 @@
 namespace ironlap::testing {
 namespace {
 
-using CountdownTest = RaceTest;
+using CountdownTest = RaceFlowTest;
 
 TEST_F(CountdownTest, StepsShowAtTwoThreeFourAndFiveSecondsWithTheirSounds) {
     begin();
@@ -54,7 +54,7 @@ TEST_F(CountdownTest, StepsShowAtTwoThreeFourAndFiveSecondsWithTheirSounds) {
 TEST_F(CountdownTest, KeyGReleasesAtOnceAndGoReleasesNothingTwiceButPlaysTheStartSoundAgain) {
     begin();
     frames(30);
-    device.press("g");
+    keys.tap("g");
     frames(1);
     for (SimpleVehicle* car : cars) EXPECT_TRUE(car->isStarted);
     EXPECT_EQ(bus.countDownFinished, 6);
@@ -71,13 +71,14 @@ TEST_F(CountdownTest, StartSetsUpTheRaceAndRaisesLevelLoadedOnce) {
     settingsStore().setInt("LevelNumber", 3);
     addAdverts();
     world.setTimeScale(0.5f);
+    EXPECT_FALSE(os.keepScreenAwake());
     begin();
     EXPECT_EQ(flow->playerVehicle.get(), player);
     EXPECT_EQ(flow->cars.size(), 6u);
     EXPECT_EQ(lapLabel->text, "3");
     EXPECT_EQ(flow->sceneName, "Level3");
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
-    EXPECT_EQ(device.keepAwakeRequests, 1);
+    EXPECT_TRUE(os.keepScreenAwake());
     EXPECT_EQ(calls.count("HideBannerAd"), 1);
     EXPECT_TRUE(flow->isStarted);
     frames(10);
@@ -133,7 +134,7 @@ TEST_F(CountdownTest, WithoutPlayerCarOrPiecesTheCountdownStillRuns) {
     flow->countdownSoundSource = nullptr;
     flow->placeLabel = nullptr;
     begin();
-    device.press("y");
+    keys.tap("y");
     runUntil([&] { return cars[1]->isStarted; });
     EXPECT_EQ(flow->playerVehicle.get(), nullptr);
     EXPECT_FALSE(player->isFinished) << "Fake win does nothing without a player car";

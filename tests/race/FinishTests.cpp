@@ -1,10 +1,10 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 #include "race/FinishCollider.h"
 
 namespace ironlap::testing {
 namespace {
 
-class FinishTest : public RaceTest {
+class FinishTest : public RaceFlowTest {
 protected:
     FinishCollider& finish = world.createObject("Finish").addComponent<FinishCollider>();
 
@@ -187,7 +187,7 @@ TEST_F(FinishTest, FakeWinFinishesThePlayerWhereItStandsWithoutNamingTheNextRace
     for (Case c : {Case{1, 1}, Case{5, 0}}) {
         player->ControlledByPlayer = true;
         player->currentPlaceOnTheTrack = c.place;
-        device.press("y");
+        keys.tap("y");
         frames(10);
         EXPECT_TRUE(player->isFinished);
         EXPECT_EQ(stored("PlayerHasWonLastRace"), c.won) << c.place;

@@ -1,9 +1,9 @@
-#include "RaceFixture.h"
+#include "RaceFlowFixture.h"
 
 namespace ironlap::testing {
 namespace {
 
-using KillProtocolTest = RaceTest;
+using KillProtocolTest = RaceFlowTest;
 
 TEST_F(KillProtocolTest, SlowMotionFallsThenEndsAtExactlyOneWithKillAnimationEnded) {
     raceUnderway();
@@ -44,7 +44,7 @@ TEST_F(KillProtocolTest, TheFlowHearsPlayerKilledOnlyWhileEnabled) {
     EXPECT_EQ(CustomEventHandler::PlayerKilled.size(), 0u);
 }
 
-using MenuTest = RaceTest;
+using MenuTest = RaceFlowTest;
 
 TEST_F(MenuTest, PauseAndContinueNeedTheScreenController) {
     raceUnderway();
@@ -108,10 +108,11 @@ TEST_F(MenuTest, RetryShowsTheRaceHudFirst) {
 TEST_F(MenuTest, UpgradeMenuLogsShowsTheIndicatorAndLoadsGamePlayOneFrameLater) {
     raceUnderway();
     DiagnosticCapture capture;
+    EXPECT_FALSE(os.activityIndicatorShown());
     flow->invokeLater("OnUpgradeMenu", 0);  // pressed during a frame
     frames(1);
     EXPECT_TRUE(capture.has(Severity::Log, "OnUpgradeMenu"));
-    EXPECT_EQ(device.activityIndicatorRequests, 1);
+    EXPECT_TRUE(os.activityIndicatorShown());
     EXPECT_EQ(world.sceneName(), "");
     frames(1);
     EXPECT_EQ(world.sceneName(), "GamePlay");

@@ -1,30 +1,24 @@
 #pragma once
-// A HUD world: the null renderer on a screen of a chosen size, scripted input, the UI layer, and
-// a player's car that is not physically driven (no body, no wheels) but reads its input.
-
-#include <gtest/gtest.h>
+// A HUD world on the shared race world: the null renderer on a screen of a chosen size, scripted
+// input, the UI layer, and a player's car that is not physically driven (no body, no wheels) but
+// reads its input.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/engine/Diagnostics.h"
-#include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "support/RaceTest.h"
 #include "ui/UiLayer.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap::testing {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class HudTest : public ::testing::Test {
+class HudTest : public RaceTest {
 protected:
-    std::unique_ptr<DiagnosticCapture> diagnostics = std::make_unique<DiagnosticCapture>();
-    World world{WorldSettings{IRONLAP_SOURCE_DIR "/assets"}};
     NullRenderBackend* screen = nullptr;
     RenderSystem* render = nullptr;
     ScriptedInputBackend* input = nullptr;
@@ -42,10 +36,6 @@ protected:
         inputSystem = &world.addSystem(std::make_unique<InputSystem>(std::move(scripted)));
         layer = UiLayer::install(world);
         render->addUiDrawer(1000, [this](UiCanvas& c) { drawn = c.vertices(); });
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.runFrame(kFrame);
     }
 
     /// A car that counts as the player's (or a bot's). It reads the player's input once it has

@@ -1,6 +1,6 @@
 // The car's start, countdown hooks, upgrades and diagnostics.
 
-#include "RaceFixture.h"
+#include "support/RaceTest.h"
 
 namespace ironlap::testing {
 namespace {

@@ -1,22 +1,22 @@
 #pragma once
-// Race worlds with physics: the game's car template on a flat ground, at a fixed step of 0.02 s
-// and one physics step per frame.
+// The race world with physics: the game's car template on a flat ground, at a fixed step of 0.02 s
+// and one physics step per frame (steps(n) runs n of them).
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "RaceFixture.h"
 #include "opponents/OpponentComponents.h"
 #include "opponents/VehicleBotControl.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/TestCar.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/RenderComponents.h"
+#include "support/RaceTest.h"
+#include "support/TestCar.h"
 #include "track/RegistryComponents.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -63,8 +63,6 @@ protected:
         car.getComponent<VehicleBotControl>()->carsContainer = &carsRoot;
         return v;
     }
-
-    void steps(int n) { frames(n, kPhysicsStep); }
 
     /// A stadium oval: two straights of `straight` metres joined by half circles of `radius`,
     /// driven clockwise seen from above, starting at the origin heading +z, with waypoints about

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "RaceFixture.h"
+#include "support/RaceTest.h"
 
 namespace ironlap::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Waypoint switching, laps, the estimated distance and the places, the finish and the restart.
 
-#include "RaceFixture.h"
+#include "support/RaceTest.h"
 
 namespace ironlap::testing {
 namespace {

@@ -8,8 +8,6 @@ namespace ironlap {
 
 OsServices& OsServices::of(World& world) {
     if (OsServices* s = world.system<OsServices>()) return *s;
-    if (OsServices* s = world.system<SdlOsServices>()) return *s;  // added under its own type
-    if (OsServices* s = world.system<HeadlessOsServices>()) return *s;
     static HeadlessOsServices standIn;
     return standIn;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the game asks of the operating system: open an address in the browser, keep the screen
 // awake, a target frame rate, the small activity indicator, a full garbage collection. Added to
-// the World as a system: world.addSystem<OsServices>(std::make_unique<SdlOsServices>()).
+// the World as a system under this interface type, whatever the implementation:
+// world.addSystem<OsServices>(std::make_unique<SdlOsServices>()).
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ namespace ironlap {
 
 class OsServices : public WorldSystem {
 public:
-    /// The World's services; without any, a quiet stand-in that only remembers the calls.
+    /// The services added under OsServices; without any, a quiet stand-in that only remembers
+    /// the calls.
     static OsServices& of(World& world);
 
     /// Opens a web or store address in the browser. Only http, https, market and itms-apps

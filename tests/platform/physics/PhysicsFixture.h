@@ -17,7 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/TestCar.h"
+#include "support/TestCar.h"
 
 namespace ironlap::testing {
 

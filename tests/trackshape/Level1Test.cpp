@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "track/TrackTestTracks.h"
+#include "trackshape/TrackTestTracks.h"
 
 namespace ironlap {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "track/TrackTestTracks.h"
 #include "trackshape/TrackSpeedProfile.h"
+#include "trackshape/TrackTestTracks.h"
 
 namespace ironlap {
 namespace {

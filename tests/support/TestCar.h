@@ -2,7 +2,8 @@
 // The physics test car: a 1,200 kg body on four wheels, tuned so that about 2,000 N m per wheel
 // takes it to 150-200 km/h on a flat road, it turns at 12 degrees of steering at 100 km/h
 // without rolling over, and it slides (sideways slip above 2 m/s) in a hard turn at speed.
-// Used by the physics tests and benchmark and as a starting point for the game's car.
+// Used by the physics tests and benchmark (the car tests drive on makeTestGround);
+// assets/templates/TestCar.json is the same car as a template.
 //
 //   TestCar                    RigidBody (mass 1200, centre of mass 0.47 m above the road)
 //     CarCollidersSet
@@ -18,11 +19,13 @@
 #include "platform/engine/Math.h"
 
 namespace ironlap {
-
 class RigidBody;
 class SceneObject;
 class WheelCollider;
 class World;
+}  // namespace ironlap
+
+namespace ironlap::testing {
 
 /// One test car built in code.
 class TestCar {
@@ -54,4 +57,4 @@ public:
 void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& vertices,
                     std::vector<int>& triangles);
 
-}  // namespace ironlap
+}  // namespace ironlap::testing

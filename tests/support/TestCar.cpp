@@ -1,4 +1,4 @@
-#include "platform/physics/TestCar.h"
+#include "TestCar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
-namespace ironlap {
+namespace ironlap::testing {
 
 namespace {
 
@@ -102,4 +102,4 @@ void makeTestGround(float size, int cells, float bumps, std::vector<Vec3>& verti
         }
 }
 
-}  // namespace ironlap
+}  // namespace ironlap::testing

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "RenderWorldFixture.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/ScreenCapture.h"
+#include "platform/render/RenderWorldFixture.h"
 
 namespace ironlap::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "track/TrackTestTracks.h"
+#include "trackshape/TrackTestTracks.h"
 
 namespace ironlap {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "track/TrackTestTracks.h"
 #include "trackshape/TrackGeometryCheck.h"
 #include "trackshape/TrackGrid.h"
+#include "trackshape/TrackTestTracks.h"
 
 namespace ironlap {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "track/TrackTestTracks.h"
 #include "trackshape/TrackGeometryCheck.h"
 #include "trackshape/TrackMeshBuilder.h"
 #include "trackshape/TrackScenery.h"
+#include "trackshape/TrackTestTracks.h"
 
 namespace ironlap {
 namespace {

@@ -1,6 +1,6 @@
 // The track registry: what it collects and the nearest-forward queries.
 
-#include "vehicle/RaceFixture.h"
+#include "support/RaceTest.h"
 
 namespace ironlap::testing {
 namespace {
