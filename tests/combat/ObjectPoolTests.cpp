@@ -1,6 +1,12 @@
+#include <filesystem>
+#include <fstream>
+
 #include "CombatFixture.h"
+#include "combat/CombatComponents.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderComponents.h"
 
 namespace ironlap::testing {
 namespace {
@@ -74,6 +80,36 @@ TEST_F(CombatTest, PooledEffectPlaysAndReturnsAfterItsLength) {
     EXPECT_FALSE(boom->activeSelf());
     EXPECT_EQ(pool.waitingCount("CarGameExplosion1"), 1);
     EXPECT_EQ(boom->getComponent<ParticleEmitter>()->particleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ironlap::testing
+
+namespace ironlap::testing {
+namespace {
+
+TEST_F(CombatTest, ASceneAskingForTooManyCopiesOrParticlesIsToldSoAndLoads) {
+    registerCombatComponents();
+    registerRenderComponents();
+    registerPhysicsComponents();  // the template's car has a body
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-combat-flood.json";
+    std::ofstream(file) << R"({"objects": [
+        {"name": "Pool", "components": [{"type": "ObjectPool"}], "children": [
+            {"name": "Flood", "components": [{"type": "ObjectPoolEntry",
+                "fields": {"Template": "templates/TestCar.json", "Count": 5000}}]}]},
+        {"name": "Smoke", "components": [{"type": "ParticleEmitter", "fields": {"maxParticles": 20000}}]}]})";
+    ASSERT_TRUE(world.loadSceneFile(file, "Flood"))
+        << (diagnostics.entries().empty() ? "" : diagnostics.entries().back().text);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(
+        diagnostics.has(Severity::Error, "scenes/Flood.json: Pool/Flood: ObjectPoolEntry.Count: 5000"));
+    EXPECT_TRUE(
+        diagnostics.has(Severity::Error, "scenes/Flood.json: Smoke: ParticleEmitter.maxParticles: 20000"));
+    EXPECT_EQ(world.find("Smoke")->getComponent<ParticleEmitter>()->maxParticles,
+              ParticleEmitter::kMaxParticlesLimit);
+    frames(1);
+    ASSERT_NE(ObjectPool::instance(), nullptr);
+    EXPECT_EQ(ObjectPool::instance()->waitingCount("TestCar"), 0);
 }
 
 }  // namespace
