@@ -6,8 +6,10 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneLighting.h"
 #include "race/FinishCollider.h"
 #include "race/GameFlowController.h"
+#include "track/TrackData.h"
 #include "track/WayPoint.h"
 #include "trackshape/TrackShape.h"
 #include "vehicle/SimpleVehicle.h"
@@ -25,7 +27,8 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
         .field("flyThroughSeconds", &TrackBuilder::flyThroughSeconds)
         .field("buildScenery", &TrackBuilder::buildScenery)
         .field("buildVisuals", &TrackBuilder::buildVisuals)
-        .field("roadLayer", &TrackBuilder::roadLayer);
+        .field("roadLayer", &TrackBuilder::roadLayer)
+        .field("lighting", &TrackBuilder::lighting);
 }
 
 void TrackBuilder::created() {
@@ -45,9 +48,19 @@ void TrackBuilder::created() {
     buildSurfaces(s);
     buildFinish(s);
     if (buildScenery && buildVisuals) buildSceneryObjects(s);
+    applyTheme(s.file().theme);
     placeCars(s);
     buildFlyThrough(s);
     built_ = true;
+    collectRegistry();
+}
+
+void TrackBuilder::collectRegistry() {
+    // The registry lists the waypoints when it is created; one created before this track found
+    // none, so it is told to look again (one created later collects them itself).
+    SceneObject* registry = world().find("TrackData");
+    TrackData* track = registry ? registry->getComponent<TrackData>() : nullptr;
+    if (track && track->waypointContainer.get() == waypointContainer.get()) track->Collect();
 }
 
 void TrackBuilder::buildWaypoints(const TrackShape& shape) {
@@ -138,44 +151,58 @@ void TrackBuilder::buildFinish(const TrackShape& shape) {
         finish.finishMessageReceiver = receiver->getComponent<GameFlowController>();
 }
 
-void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
-    // One mesh per kind keeps the scenery to a handful of draws.
-    MeshBuilder builders[5];
-    auto unit = [](TrackSceneryKind kind, MeshBuilder& b) {
-        switch (kind) {
-            case TrackSceneryKind::Tree:
-                b.setColour({0.42f, 0.28f, 0.16f, 1}).addCylinder(0.25f, 2.4f, 6);
-                b.setColour({0.20f, 0.50f, 0.18f, 1}).append(MeshBuilder().addSphere(1.8f, 7, 5).take());
+namespace {
+// One scenery kind's model as the theme describes it, in the model's own space.
+void addSceneryModel(const TrackSceneryLook& look, MeshBuilder& b) {
+    for (const TrackSceneryPart& p : look.parts) {
+        b.setColour(p.colour);
+        if (p.shape != TrackPartShape::Box) b.setTransform(glm::translate(Mat4(1), p.centre));
+        switch (p.shape) {
+            case TrackPartShape::Box:
+                b.addBox(p.size, p.centre);
                 break;
-            case TrackSceneryKind::Pine:
-                b.setColour({0.40f, 0.27f, 0.15f, 1}).addCylinder(0.2f, 1.6f, 6);
-                b.setColour({0.12f, 0.36f, 0.16f, 1}).addCone(1.6f, 5.0f, 7);
+            case TrackPartShape::Cylinder:
+                b.addCylinder(p.radius, p.height, p.segments);
                 break;
-            case TrackSceneryKind::Bush:
-                b.setColour({0.26f, 0.52f, 0.20f, 1}).addSphere(0.9f, 6, 4);
+            case TrackPartShape::Sphere:
+                b.addSphere(p.radius, p.segments, p.rings);
                 break;
-            case TrackSceneryKind::Rock:
-                b.setColour({0.52f, 0.50f, 0.47f, 1}).addSphere(0.8f, 5, 3);
-                break;
-            case TrackSceneryKind::Stand:
-                b.setColour({0.55f, 0.56f, 0.62f, 1}).addBox({10, 1, 4}, {0, 0.5f, 0});
-                b.setColour({0.75f, 0.20f, 0.18f, 1}).addBox({10, 1, 3}, {0, 1.5f, 0.5f});
-                b.setColour({0.20f, 0.35f, 0.75f, 1}).addBox({10, 1, 2}, {0, 2.5f, 1});
-                b.setColour({0.90f, 0.90f, 0.92f, 1}).addBox({10, 0.2f, 4.4f}, {0, 5.0f, 0.4f});
+            case TrackPartShape::Cone:
+                b.addCone(p.radius, p.height, p.segments);
                 break;
         }
-    };
+        b.setTransform(Mat4(1));
+    }
+}
+}  // namespace
+
+void TrackBuilder::applyTheme(const TrackTheme& theme) {
+    SceneLighting* sky = lighting.get();
+    if (!sky) return;
+    sky->skyTop = Vec3(theme.skyTop);
+    sky->skyHorizon = Vec3(theme.skyHorizon);
+    sky->groundColour = Vec3(theme.skyBelow);
+    sky->fog = theme.fog;
+    sky->fogColour = Vec3(theme.fogColour);
+    sky->fogStart = theme.fogStart;
+    sky->fogEnd = theme.fogEnd;
+}
+
+void TrackBuilder::buildSceneryObjects(const TrackShape& shape) {
+    // One mesh per kind keeps the scenery to a handful of draws.
+    MeshBuilder builders[kTrackSceneryKinds];
+    const TrackTheme& theme = shape.file().theme;
     for (const TrackSceneryInstance& s : shape.scenery()) {
         const int k = static_cast<int>(s.kind);
         MeshBuilder part;
-        unit(s.kind, part);
+        addSceneryModel(theme.scenery[static_cast<size_t>(k)], part);
         const Mat4 m =
             glm::translate(Mat4(1), s.position) * glm::mat4_cast(s.rotation) * glm::scale(Mat4(1), s.scale);
         builders[k].setTransform(m).append(part.take());
     }
     static const char* names[] = {"Trees", "Pines", "Bushes", "Rocks", "Stands"};
     SceneObject& scenery = world().createObject("Scenery", &object());
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kTrackSceneryKinds; ++k) {
         if (builders[k].vertexCount() == 0) continue;
         SceneObject& o = world().createObject(names[k], &scenery);
         o.addComponent<MeshRenderer>().setMesh(builders[k].build(shape.name() + "." + names[k]));

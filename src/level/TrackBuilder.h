@@ -1,8 +1,10 @@
 #pragma once
 // Turns one track file into the scene objects of a race: waypoint objects with their records,
 // the road, verges and barriers (drawn and solid), kerbs and markings, the ground, the finish
-// trigger, the scenery, the six cars on the start grid and the camera's fly-through clip.
-// Runs when the scene is created, before any component starts.
+// trigger, the scenery, the six cars on the start grid and the camera's fly-through clip; the
+// track's theme gives the scenery's models and the scene's sky and fog.
+// Runs when the scene is created, before any component starts, and then has the track registry
+// collect the new waypoints, wherever the registry stands in the scene file.
 
 #include <string>
 
@@ -11,7 +13,9 @@
 
 namespace ironlap {
 
+class SceneLighting;
 class TrackShape;
+struct TrackTheme;
 
 class TrackBuilder : public Component {
 public:
@@ -25,6 +29,7 @@ public:
     bool buildScenery = true;
     bool buildVisuals = true;  ///< meshes to draw (a headless tuning run may skip them)
     int roadLayer = 0;
+    Ref<SceneLighting> lighting;  ///< receives the theme's sky and fog (none: the scene's own stay)
 
     static void describe(ComponentType<TrackBuilder>& t);
 
@@ -39,8 +44,10 @@ private:
     void buildSurfaces(const TrackShape& shape);
     void buildFinish(const TrackShape& shape);
     void buildSceneryObjects(const TrackShape& shape);
+    void applyTheme(const TrackTheme& theme);
     void placeCars(const TrackShape& shape);
     void buildFlyThrough(const TrackShape& shape);
+    void collectRegistry();
     bool built_ = false;
 };
 

@@ -53,11 +53,7 @@ void VehicleBotControl::start() {
     if (SceneObject* registry = world().find("TrackData"))
         trackData.reset(registry->getComponent<TrackData>());
     if (!trackData) logError("VehicleBotControl on '" + object().path() + "': no TrackData in the scene");
-    for (const auto& c : object().components())
-        if (dynamic_cast<const HealthStatus*>(c.get())) {
-            health.reset(c.get());
-            break;
-        }
+    health.reset(object().componentImplementing<HealthStatus>());
     cars.clear();
     if (carsContainer) cars = findCarObjects(*carsContainer, &object());
 }

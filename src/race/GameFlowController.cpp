@@ -5,12 +5,12 @@
 #include "core/RaceResults.h"
 #include "core/RaceScreens.h"
 #include "core/RaceVolumes.h"
+#include "core/Settings.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/os/OsServices.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScaleTween.h"
@@ -89,7 +89,7 @@ void GameFlowController::start() {
     }
     gameScreens = world().findComponent<RaceScreens>();
 
-    const int level = settingsStore().getInt("LevelNumber", 0);
+    const int level = gameSettings().get(SettingsKeys::LevelNumber);
     if (lapLabel) lapLabel->setText(std::to_string(level));
     sceneName = "Level" + std::to_string(level);
 

@@ -6,10 +6,10 @@
 #include "core/RaceResults.h"
 #include "core/RaceScreens.h"
 #include "core/RaceVolumes.h"
+#include "core/Settings.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "race/GameFlowController.h"
 #include "vehicle/SimpleVehicle.h"
@@ -38,10 +38,10 @@ void GameFlowController::OnFinishColliderCollision(SceneObject* obj) {
         if (place == 1) {
             if (NExtLEvelBtnLabel) NExtLEvelBtnLabel->setText("NEXT LEVEL");
             GrowNextRaceNumber();
-            settingsStore().setInt("PlayerHasWonLastRace", 1);
+            gameSettings().set(SettingsKeys::PlayerHasWonLastRace, 1);
         } else {
             if (NExtLEvelBtnLabel) NExtLEvelBtnLabel->setText("RETRY");
-            settingsStore().setInt("PlayerHasWonLastRace", 0);
+            gameSettings().set(SettingsKeys::PlayerHasWonLastRace, 0);
         }
         startSequence("DelayedResultScreen", DelayedResultScreen(kResultScreenDelay));
     }
@@ -56,7 +56,7 @@ void GameFlowController::FakeWin() {
         muteForTheEnd();
         const int place = car->currentPlaceOnTheTrack;
         PlayPlaceSound(place);
-        settingsStore().setInt("PlayerHasWonLastRace", place == 1 ? 1 : 0);
+        gameSettings().set(SettingsKeys::PlayerHasWonLastRace, place == 1 ? 1 : 0);
         startSequence("DelayedResultScreen", DelayedResultScreen(kResultScreenDelay));
     }
     car->Finish();
@@ -68,7 +68,7 @@ void GameFlowController::YouCrashed(SceneObject* obj) {
     if (car->ControlledByPlayer) {
         muteForTheEnd();
         PlayPlaceSound(car->currentPlaceOnTheTrack);
-        settingsStore().setInt("PlayerHasWonLastRace", 0);
+        gameSettings().set(SettingsKeys::PlayerHasWonLastRace, 0);
         startSequence("DelayedCrashScreen", DelayedCrashScreen(kCrashScreenDelay));
     }
     car->Finish();
@@ -76,7 +76,7 @@ void GameFlowController::YouCrashed(SceneObject* obj) {
 
 void GameFlowController::GrowNextRaceNumber() {
     // The stored level is advanced by the result screen a moment later, not here.
-    const int next = std::clamp(settingsStore().getInt("LevelNumber", 1) + 1, 1, 4);
+    const int next = std::clamp(gameSettings().get(SettingsKeys::LevelNumber, 1) + 1, 1, 4);
     sceneName = "Level" + std::to_string(next);
 }
 

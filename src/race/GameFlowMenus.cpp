@@ -2,10 +2,10 @@
 #include "core/CustomEventHandler.h"
 #include "core/RaceScreens.h"
 #include "core/RaceVolumes.h"
+#include "core/Settings.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/os/OsServices.h"
-#include "platform/store/SettingsStore.h"
 #include "race/GameFlowController.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -76,8 +76,7 @@ void GameFlowController::OnUpgradeMenu() {
 }
 
 void GameFlowController::CountGameOverInterval() {
-    SettingsStore& store = settingsStore();
-    store.setInt("rateCounter", store.hasKey("rateCounter") ? store.getInt("rateCounter", 0) + 1 : 1);
+    gameSettings().add(SettingsKeys::rateCounter, 1);  // the first count stores 1
 }
 
 Sequence GameFlowController::LoadingScreenScenario() {

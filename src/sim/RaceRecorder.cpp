@@ -8,7 +8,7 @@
 
 #include "combat/CarHealth.h"
 #include "combat/MachineGun.h"
-#include "platform/image/Raster.h"
+#include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
@@ -45,11 +45,9 @@ float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     auto measure = [&](size_t i) {
         const Vec2 a(centre_[i].x, centre_[i].z), b(centre_[(i + 1) % n].x, centre_[(i + 1) % n].z);
         const Vec2 q(p.x, p.z);
-        const Vec2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0 ? glm::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * t;
-        const float d = glm::length(q - (a + ab * t)) - half;
+        const SegmentPoint<Vec2> near = nearestOnSegment(a, b, q);
+        const float half = halfWidth_[i] + (halfWidth_[(i + 1) % n] - halfWidth_[i]) * near.t;
+        const float d = glm::length(q - near.point) - half;
         if (d < best) {
             best = d;
             hint = i;
@@ -138,31 +136,20 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
         lo = glm::min(lo, Vec2(centre_[i].x, centre_[i].z) - halfWidth_[i] - 20.0f);
         hi = glm::max(hi, Vec2(centre_[i].x, centre_[i].z) + halfWidth_[i] + 20.0f);
     }
-    const float scale = 2400.0f / std::max(hi.x - lo.x, hi.y - lo.y);  // about 1.3 px a metre on Level1
-    const int w = static_cast<int>((hi.x - lo.x) * scale) + 1,
-              h = static_cast<int>((hi.y - lo.y) * scale) + 1;
-    Raster img(w, h, {70, 120, 60, 255});
-    // Seen from above with x to the right and z up the picture.
-    auto px = [&](Vec3 p) {
-        return Vec2((p.x - lo.x) * scale, static_cast<float>(h) - (p.z - lo.y) * scale);
-    };
+    // The longer side 2400 pixels: about 1.3 px a metre on Level1.
+    const int widthPx = static_cast<int>(2400.0f * (hi.x - lo.x) / std::max(hi.x - lo.x, hi.y - lo.y));
+    TopView img(lo, hi, widthPx, {70, 120, 60, 255});
     const size_t n = centre_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 a = px(centre_[i]), b = px(centre_[(i + 1) % n]);
-        img.line(a.x, a.y, b.x, b.y, 2 * halfWidth_[i] * scale, {90, 90, 95, 255});
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 a = px(centre_[i]);
-        img.disc(a.x, a.y, 2.5f, i == 0 ? Rgba{255, 255, 255, 255} : Rgba{200, 200, 60, 255});
-    }
+    for (size_t i = 0; i < n; ++i)
+        img.line(centre_[i], centre_[(i + 1) % n], 2 * halfWidth_[i] * img.scale(), {90, 90, 95, 255});
+    for (size_t i = 0; i < n; ++i)  // the road's points, 2.5 px dots, the first one white
+        img.disc(centre_[i], 0, i == 0 ? Rgba{255, 255, 255, 255} : Rgba{200, 200, 60, 255}, 2.5f);
     static const Rgba colours[] = {{230, 40, 40, 230}, {40, 120, 240, 230}, {250, 200, 30, 230},
                                    {40, 200, 90, 230}, {200, 60, 220, 230}, {250, 140, 40, 230}};
     for (size_t c = 0; c < cars_.size(); ++c) {
         const auto& path = cars_[c].path;
-        for (size_t i = 1; i < path.size(); i += 2) {
-            const Vec2 a = px(path[i - 1]), b = px(path[i]);
-            img.line(a.x, a.y, b.x, b.y, results_[c].player ? 3.0f : 1.6f, colours[c % 6]);
-        }
+        for (size_t i = 1; i < path.size(); i += 2)
+            img.line(path[i - 1], path[i], results_[c].player ? 3.0f : 1.6f, colours[c % 6]);
     }
     return img.savePng(file);
 }

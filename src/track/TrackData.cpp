@@ -1,6 +1,7 @@
 #include "track/TrackData.h"
 
 #include <limits>
+#include <string>
 
 #include "core/HealthStatus.h"
 #include "core/PickupStatus.h"
@@ -13,13 +14,6 @@
 namespace ironlap {
 
 namespace {
-
-template <class T>
-Component* componentImplementing(const SceneObject& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<T*>(c.get())) return c.get();
-    return nullptr;
-}
 
 float localZ(Vec3 position, const SceneObject& frame) {
     return frame.transform().inverseTransformPoint(position).z;
@@ -37,6 +31,14 @@ void TrackData::describe(ComponentType<TrackData>& t) {
 
 void TrackData::created() {
     Collect();
+}
+
+void TrackData::start() {
+    if (wayPointsCount > 0) return;
+    const std::string container =
+        waypointContainer ? "'" + waypointContainer->path() + "'" : "no waypointContainer";
+    logError("TrackData on '" + object().path() + "' starts with no waypoints (" + container +
+             "): the bots have nowhere to steer and every car is off the road");
 }
 
 void TrackData::Collect() {
@@ -105,7 +107,7 @@ void TrackData::GetBonuses() {
     if (!bonusesContainer) return;
     for (SceneObject* child : bonusesContainer->children()) {
         bonuses.emplace_back(child);
-        basicBonuses.emplace_back(componentImplementing<PickupStatus>(*child));
+        basicBonuses.emplace_back(child->componentImplementing<PickupStatus>());
     }
 }
 
@@ -117,7 +119,7 @@ void TrackData::GetCars() {
     for (const Ref<SceneObject>& car : findCarObjects(*carsContainer, object().parent())) {
         cars.push_back(car);
         vehicles.emplace_back(carComponentOf(*car));
-        carsHealths.emplace_back(componentImplementing<HealthStatus>(*car));
+        carsHealths.emplace_back(car->componentImplementing<HealthStatus>());
     }
 }
 

@@ -2,8 +2,10 @@
 // The track registry, on the scene object named "TrackData": at creation it lists, once, the
 // waypoints in track order, the pickups and the cars, and then answers the nearest-forward
 // questions the rest of the game asks about the track. Waypoint indices wrap: after the last
-// comes 0. The lists never change during the scene's life; live state (alive, active) is read
-// through the listed components at query time.
+// comes 0. The lists never change once the scene runs; live state (alive, active) is read
+// through the listed components at query time. A track built in code during the scene's creation
+// (the TrackBuilder) collects the registry again when it is done, so that the order of the two
+// in a scene file does not matter; a registry that starts with no waypoints says so.
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +82,7 @@ public:
 
 protected:
     void created() override;
+    void start() override;
 
 private:
     void dropCoincidingWaypoints();

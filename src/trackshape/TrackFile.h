@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "trackshape/TrackResult.h"
+#include "trackshape/TrackTheme.h"
 
 namespace ironlap {
 
@@ -86,10 +87,9 @@ struct TrackColours {
     glm::vec4 verge{0.30f, 0.52f, 0.22f, 1};
     glm::vec4 barrier{0.75f, 0.75f, 0.78f, 1};
     glm::vec4 barrierTop{0.85f, 0.20f, 0.15f, 1};
-    glm::vec4 ground{0.36f, 0.58f, 0.28f, 1};
 };
 
-/// Kinds of scenery object; the game draws each with its own model.
+/// Kinds of scenery object; the game draws each with its own model (TrackTheme::scenery).
 enum class TrackSceneryKind { Tree, Pine, Bush, Rock, Stand };
 
 /// Which side of the track a scenery rule fills, looking along the racing direction.
@@ -123,6 +123,7 @@ struct TrackFile {
     TrackGridSettings grid;
     TrackCameraSettings camera;
     TrackColours colours;
+    TrackTheme theme;
     std::vector<TrackSceneryRule> scenery;
 
     /// Reads and checks the JSON text of a track; `source` names it in the error text.

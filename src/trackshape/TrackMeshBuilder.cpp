@@ -94,7 +94,7 @@ TrackMesh buildGround(const TrackFile& file, const TrackCentreline& line, float 
     hi += glm::vec2(margin);
     TrackMesh m;
     const glm::vec3 up{0, 1, 0};
-    const glm::vec4 c = file.colours.ground;
+    const glm::vec4 c = file.theme.ground;
     const uint32_t a = m.addVertex({lo.x, height, lo.y}, up, {lo.x / kUvMetres, lo.y / kUvMetres}, c);
     const uint32_t b = m.addVertex({hi.x, height, lo.y}, up, {hi.x / kUvMetres, lo.y / kUvMetres}, c);
     const uint32_t d = m.addVertex({lo.x, height, hi.y}, up, {lo.x / kUvMetres, hi.y / kUvMetres}, c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "trackshape/TrackGeometryCheck.h"
 
 namespace ironlap {
@@ -36,10 +37,7 @@ struct Footprint {
 };
 
 float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
+    return glm::length(p - nearestOnSegment(a, b, p).point);
 }
 
 Footprint footprintOf(const TrackSceneryInstance& o) {
@@ -91,7 +89,7 @@ TrackSceneryInstance candidate(const TrackFile& file, const TrackCentreline& lin
         o.scale = glm::vec3(s);
         o.yaw = rng.range(0, 360);
     }
-    o.radius = trackSceneryRadius(rule.kind) *
+    o.radius = trackSceneryRadius(file, rule.kind) *
                (rule.kind == TrackSceneryKind::Stand ? s : std::max(o.scale.x, o.scale.z));
     const float out = trackOuterOffset(file, p.width) + kTrackSceneryMargin + offset + o.radius;
     o.position = p.position + p.flatRight * (side * out);
@@ -108,20 +106,8 @@ std::vector<float> sidesOf(TrackSide side) {
 
 }  // namespace
 
-float trackSceneryRadius(TrackSceneryKind kind) {
-    switch (kind) {
-        case TrackSceneryKind::Tree:
-            return 1.6f;
-        case TrackSceneryKind::Pine:
-            return 1.3f;
-        case TrackSceneryKind::Bush:
-            return 1.0f;
-        case TrackSceneryKind::Rock:
-            return 0.9f;
-        case TrackSceneryKind::Stand:
-            return 3.0f;
-    }
-    return 1.0f;
+float trackSceneryRadius(const TrackFile& file, TrackSceneryKind kind) {
+    return file.theme.scenery[static_cast<size_t>(kind)].footprint;
 }
 
 bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line,

@@ -12,8 +12,8 @@ namespace ironlap {
 /// Room kept between a footprint and the barrier's outer face, metres.
 constexpr float kTrackSceneryMargin = 0.5f;
 
-/// Footprint radius of a kind's model at scale 1, metres (a stand's depth / 2).
-float trackSceneryRadius(TrackSceneryKind kind);
+/// Footprint radius of a kind's model at scale 1, metres (a stand's depth / 2), from the theme.
+float trackSceneryRadius(const TrackFile& file, TrackSceneryKind kind);
 
 /// The placed objects, on the flat ground at `groundHeight`; an error when a stand or object
 /// asked for at a given distance finds no room there.

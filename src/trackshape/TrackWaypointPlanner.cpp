@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/Math.h"
 #include "trackshape/TrackGeometryCheck.h"
 #include "trackshape/TrackSpeedProfile.h"
 
@@ -18,11 +19,8 @@ constexpr float kChicaneGap = 40.0f;
 
 // Horizontal distance from p to the segment a–b.
 float distanceToSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
-    const glm::vec2 ab{b.x - a.x, b.z - a.z};
-    const glm::vec2 ap{p.x - a.x, p.z - a.z};
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(ap - ab * t);
+    const glm::vec2 q{p.x, p.z};
+    return glm::length(q - nearestOnSegment(glm::vec2{a.x, a.z}, glm::vec2{b.x, b.z}, q).point);
 }
 
 // Braking hints for one waypoint, from the two profiles' lowest limits on the way to it.

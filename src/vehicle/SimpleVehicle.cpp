@@ -104,11 +104,7 @@ RigidBody* SimpleVehicle::body() const {
 
 void SimpleVehicle::findHealth() {
     // The health component lives in the combat layer; it is found by what it reports.
-    for (const auto& c : object().components())
-        if (dynamic_cast<const HealthStatus*>(c.get())) {
-            health.reset(c.get());
-            break;
-        }
+    health.reset(object().componentImplementing<HealthStatus>());
 }
 
 void SimpleVehicle::created() {

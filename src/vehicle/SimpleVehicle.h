@@ -89,9 +89,6 @@ public:
     bool isNeedToApplyAdditionalGravityForce = true;  ///< the strong downward force is on
     float bodyZAngle = 0;                             ///< target body lean, degrees
 
-    /// Settings-store keys of the three upgrade bonuses, by UpgradeEffects index.
-    static const std::vector<std::string> effectNames;
-
     // ---- waypoints and place ----
     int currentWaypoint = 0;  ///< index of the waypoint the car heads for (authored start)
     int currentLap = 1;
@@ -164,7 +161,7 @@ public:
     /// Puts the car back to its start pose and waypoint, kinematic until the next release.
     void LevelRestart();
 
-    /// The integer stored under effectNames[paramIndex], or defaultValue.
+    /// The upgrade bonus stored under SettingsKeys::effectNames[paramIndex], or defaultValue.
     static int getParamValue(int paramIndex, int defaultValue);
     /// basicValue + getParamValue(effectIndex, 0).
     static int getAffectedParameterValue(int effectIndex, int basicValue);

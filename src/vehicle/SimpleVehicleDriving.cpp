@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Settings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/store/SettingsStore.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
-
-const std::vector<std::string> SimpleVehicle::effectNames = {"Acceleration", "Speed", "Handling"};
 
 namespace {
 
@@ -28,8 +26,9 @@ constexpr float kWeakDownForce = 10000;
 }  // namespace
 
 int SimpleVehicle::getParamValue(int paramIndex, int defaultValue) {
-    if (paramIndex < 0 || paramIndex >= static_cast<int>(effectNames.size())) return defaultValue;
-    return settingsStore().getInt(effectNames[static_cast<size_t>(paramIndex)], defaultValue);
+    if (paramIndex < 0 || paramIndex >= static_cast<int>(SettingsKeys::effectNames.size()))
+        return defaultValue;
+    return gameSettings().get(SettingsKeys::effectNames[static_cast<size_t>(paramIndex)], defaultValue);
 }
 
 int SimpleVehicle::getAffectedParameterValue(int effectIndex, int basicValue) {

@@ -12,12 +12,12 @@
 
 #include "core/CustomEventHandler.h"
 #include "core/EffectPool.h"
+#include "core/Settings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/store/SettingsStore.h"
 #include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -285,7 +285,7 @@ void SimpleVehicle::MakeNickname() {
 }
 
 void SimpleVehicle::MakePlayerNickName() {
-    std::string name = settingsStore().getString("PlayerName", "PLAYER");
+    std::string name = gameSettings().get(SettingsKeys::PlayerName);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     nickName = name;

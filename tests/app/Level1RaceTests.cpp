@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
@@ -20,16 +22,20 @@ namespace {
 struct RaceRun {
     std::vector<CarResult> cars;
     double gameSeconds = 0;
-    std::vector<PlayedSound> sounds;  // what the (silent) sound output was asked to play
+    std::vector<PlayedSound> sounds;    // what the (silent) sound output was asked to play
+    std::vector<std::string> warnings;  // the texts of the warnings and errors of the whole race
 };
 
-RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240) {
+/// Races Level1 from its scene file, or from `sceneFile` (a variant of it) when given.
+RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240, const std::string& sceneFile = {}) {
     installSettingsStore(std::make_unique<MemorySettingsStore>());
     DiagnosticCapture quiet;  // the cars have no health yet and the race no result screen
     ScriptedInputBackend* input = nullptr;
     auto world = makeHeadlessWorld({seed, false}, &input);
     RaceRun run;
-    if (!world->loadSceneNow("Level1")) return run;
+    if (!(sceneFile.empty() ? world->loadSceneNow("Level1") : world->loadSceneFile(sceneFile, "Level1")))
+        return run;
+
     RaceRecorder recorder;
     PlayerAutopilot autopilot;
     while (!recorder.allFinished() && world->time().timeSinceSceneLoad < limitSeconds) {
@@ -38,6 +44,8 @@ RaceRun raceLevel1(uint64_t seed, double limitSeconds = 240) {
         recorder.sample(*world);
     }
     run.cars = recorder.results();
+    for (const Diagnostic& d : quiet.entries())
+        if (d.severity != Severity::Log) run.warnings.push_back(d.text);
     run.gameSeconds = world->time().time;
     if (AudioSystem* audio = world->system<AudioSystem>())
         if (NullAudioBackend* output = audio->nullBackend()) run.sounds = output->played();
@@ -62,6 +70,9 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
         EXPECT_EQ(c.place, c.finishOrder);
     }
     EXPECT_EQ(players, 1);
+    // The scene's parts find each other: the only complaints are the known gaps.
+    for (const std::string& w : run.warnings)
+        EXPECT_TRUE(w == "Can't find health component" || w == "Can't find resultscreen") << w;
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;
@@ -90,6 +101,37 @@ TEST(Level1RaceTest, TheSameSeedGivesTheSameRace) {
         EXPECT_EQ(a.cars[i].topSpeed, b.cars[i].topSpeed);
         EXPECT_EQ(a.cars[i].averageSpeed, b.cars[i].averageSpeed);
         EXPECT_EQ(a.cars[i].offRoad, b.cars[i].offRoad);
+    }
+}
+
+// The registry collects the waypoints that the track builder makes; listed before the track in
+// the scene file, it must still find them, and the race must be the same.
+TEST(Level1RaceTest, TheRegistryBeforeTheTrackGivesTheSameRace) {
+    std::ifstream in(IRONLAP_SOURCE_DIR "/assets/scenes/Level1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string scene = text.str();
+    const std::string registry = "  { \"template\": \"templates/race/TrackData.json\" },\n";
+    const size_t at = scene.find(registry);
+    ASSERT_NE(at, std::string::npos);
+    scene.erase(at, registry.size());
+    scene.insert(scene.find("[\n") + 2, registry);
+    ASSERT_LT(scene.find(registry), scene.find("templates/race/Track.json"));
+    const std::string file = ::testing::TempDir() + "Level1RegistryFirst.json";
+    std::ofstream(file) << scene;
+
+    const RaceRun usual = raceLevel1(2, 90);
+    const RaceRun registryFirst = raceLevel1(2, 90, file);
+    ASSERT_EQ(usual.cars.size(), 6u);
+    ASSERT_EQ(registryFirst.cars.size(), 6u);
+    EXPECT_EQ(registryFirst.warnings, usual.warnings);
+    EXPECT_EQ(registryFirst.gameSeconds, usual.gameSeconds);
+    for (size_t i = 0; i < usual.cars.size(); ++i) {
+        SCOPED_TRACE(usual.cars[i].nickname);
+        EXPECT_TRUE(registryFirst.cars[i].finished);
+        EXPECT_EQ(registryFirst.cars[i].finishOrder, usual.cars[i].finishOrder);
+        EXPECT_EQ(registryFirst.cars[i].finishTime, usual.cars[i].finishTime);
+        EXPECT_EQ(registryFirst.cars[i].offRoad, usual.cars[i].offRoad);
     }
 }
 

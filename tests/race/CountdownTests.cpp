@@ -139,8 +139,11 @@ TEST_F(CountdownTest, WithoutPlayerCarOrPiecesTheCountdownStillRuns) {
     EXPECT_EQ(flow->playerVehicle.get(), nullptr);
     EXPECT_FALSE(player->isFinished) << "Fake win does nothing without a player car";
     EXPECT_TRUE(heard.played().empty());
+    // Besides the cars' missing health, only the registry's complaint that this world has no track.
     for (const Diagnostic& d : capture.entries())
-        EXPECT_TRUE(d.severity != Severity::Error || d.text == "Can't find health component") << d.text;
+        EXPECT_TRUE(d.severity != Severity::Error || d.text == "Can't find health component" ||
+                    d.text.find("starts with no waypoints") != std::string::npos)
+            << d.text;
 }
 
 TEST_F(CountdownTest, MissingCarsContainerIsReportedAndNothingIsReleased) {

@@ -56,6 +56,21 @@ TEST_F(TrackRegistryTest, CollectsCarsWithBodiesAndPickupsActiveOrNot) {
     EXPECT_EQ(track->cars.size(), 2u);
 }
 
+// A registry left with no waypoints when the race starts (a track that failed to build, or a
+// container named wrongly) says so instead of letting the bots steer at the origin.
+using EmptyTrackRegistryTest = RaceTest;
+TEST_F(EmptyTrackRegistryTest, SaysSoWhenItStartsWithNoWaypoints) {
+    frames(1);
+    EXPECT_TRUE(
+        diagnostics->has(Severity::Error, "TrackData on 'TrackData' starts with no waypoints ('Waypoints')"));
+}
+
+TEST_F(TrackRegistryTest, StartsQuietlyWithWaypoints) {
+    collect();
+    frames(1);
+    EXPECT_FALSE(diagnostics->has(Severity::Error, "no waypoints"));
+}
+
 TEST_F(TrackRegistryTest, IndexArithmeticWrapsOnce) {
     collect();
     EXPECT_EQ(track->NextWPIndex(9), 0);

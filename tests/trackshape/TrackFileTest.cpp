@@ -63,7 +63,40 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"settings not an object", squareTrack(R"("verge": 4)"),
          "tracks/T.track.json: verge: expected an object, got 4"},
         {"bad colour", squareTrack(R"("colours": {"road": "red"})"),
-         "tracks/T.track.json: colours.road: expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"red\""},
+         "tracks/T.track.json: colours.road: expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)], "
+         "got \"red\""},
+        {"colour channel out of range", squareTrack(R"("colours": {"kerbA": [1, 0.5, 2]})"),
+         "tracks/T.track.json: colours.kerbA[2]: expected a number from 0 to 1, got 2"},
+        {"theme colour", squareTrack(R"("theme": {"sky": {"top": "blue"}})"),
+         "tracks/T.track.json: theme.sky.top: expected a colour"},
+        {"theme misspelt field", squareTrack(R"("theme": {"fog": {"strat": 10}})"),
+         "tracks/T.track.json: theme.fog.strat: unknown field"},
+        {"fog ends before it starts", squareTrack(R"("theme": {"fog": {"start": 100, "end": 50}})"),
+         "tracks/T.track.json: theme.fog.end: must be beyond start (100 m)"},
+        {"theme unknown kind", squareTrack(R"("theme": {"scenery": {"castle": {}}})"),
+         "tracks/T.track.json: theme.scenery.castle: unknown field"},
+        {"theme unknown shape",
+         squareTrack(R"("theme": {"scenery": {"tree": {"parts": [{"shape": "cube", "size": [1, 1, 1]}]}}})"),
+         "tracks/T.track.json: theme.scenery.tree.parts[0].shape: expected box, cylinder, sphere or cone, "
+         "got "
+         "\"cube\""},
+        {"theme part size",
+         squareTrack(R"("theme": {"scenery": {"stand": {"parts": [{"shape": "box", "size": [10, 0, 4]}]}}})"),
+         "tracks/T.track.json: theme.scenery.stand.parts[0].size[1]: expected a number from 0.01 to 200 m, "
+         "got 0"},
+        {"theme radius missing",
+         squareTrack(R"("theme": {"scenery": {"bush": {"parts": [{"shape": "sphere"}]}}})"),
+         "tracks/T.track.json: theme.scenery.bush.parts[0].radius: missing"},
+        {"theme field of another shape",
+         squareTrack(
+             R"("theme": {"scenery": {"rock": {"parts": [{"shape": "sphere", "radius": 1, "height": 2}]}}})"),
+         "tracks/T.track.json: theme.scenery.rock.parts[0].height: unknown field"},
+        {"theme no parts", squareTrack(R"("theme": {"scenery": {"pine": {"parts": []}}})"),
+         "tracks/T.track.json: theme.scenery.pine.parts: expected a list of 1 to 16 parts, got a list"},
+        {"theme footprint", squareTrack(R"("theme": {"scenery": {"tree": {"footprint": -1}}})"),
+         "tracks/T.track.json: theme.scenery.tree.footprint: expected a number from 0.1 to 50 m, got -1"},
+        {"fog switch", squareTrack(R"("theme": {"fog": {"on": "yes"}})"),
+         "tracks/T.track.json: theme.fog.on: expected true or false, got \"yes\""},
         {"unknown colour", squareTrack(R"("colours": {"sky": "#ffffff"})"),
          "tracks/T.track.json: colours.sky: unknown field"},
         {"finish point out of range", squareTrack(R"("finish": {"point": 9})"),
@@ -144,6 +177,69 @@ TEST(TrackFile, SceneryRulesReadTheirSpansAndSpots) {
     EXPECT_EQ(rules[1].side, TrackSide::Both);
     EXPECT_EQ(rules[1].at, (std::vector<float>{10, 55}));
     EXPECT_FLOAT_EQ(rules[1].length, 30);
+}
+
+TEST(TrackFile, ThemeReplacesTheLooksItGivesAndKeepsTheRest) {
+    auto file =
+        TrackFile::parse(squareTrack(R"("theme": {"ground": "#102030", "sky": {"top": [0.1, 0.2, 0.3]},
+                     "fog": {"on": false, "start": 10, "end": 20},
+                     "scenery": {"rock": {"footprint": 2, "parts": [
+                       {"shape": "cone", "colour": [1, 0, 0, 0.5], "radius": 1.5, "height": 3, "segments": 5,
+                        "centre": [0, 1, 0]},
+                       {"shape": "box", "size": [1, 2, 3]}]},
+                       "tree": {"footprint": 2.5}}})"),
+                         "square");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const TrackTheme& theme = file->theme;
+    const TrackTheme meadow;
+    EXPECT_NEAR(theme.ground.g, 0x20 / 255.0f, 1e-6);
+    EXPECT_EQ(theme.skyTop, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(theme.skyHorizon, meadow.skyHorizon);
+    EXPECT_FALSE(theme.fog);
+    EXPECT_FLOAT_EQ(theme.fogEnd, 20);
+    const TrackSceneryLook& rock = theme.scenery[static_cast<size_t>(TrackSceneryKind::Rock)];
+    EXPECT_FLOAT_EQ(rock.footprint, 2);
+    ASSERT_EQ(rock.parts.size(), 2u);
+    EXPECT_EQ(rock.parts[0].shape, TrackPartShape::Cone);
+    EXPECT_EQ(rock.parts[0].colour, glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(rock.parts[0].segments, 5);
+    EXPECT_EQ(rock.parts[0].centre, glm::vec3(0, 1, 0));
+    EXPECT_EQ(rock.parts[1].shape, TrackPartShape::Box);
+    EXPECT_EQ(rock.parts[1].size, glm::vec3(1, 2, 3));
+    // A look that gives only its footprint keeps its model; kinds not named keep theirs.
+    const TrackSceneryLook& tree = theme.scenery[static_cast<size_t>(TrackSceneryKind::Tree)];
+    EXPECT_FLOAT_EQ(tree.footprint, 2.5f);
+    EXPECT_EQ(tree.parts.size(), meadow.scenery[0].parts.size());
+    EXPECT_EQ(theme.scenery[4].parts.size(), meadow.scenery[4].parts.size());
+}
+
+// Level1 writes its look out in full; it is the meadow the game falls back on.
+TEST(TrackFile, Level1sThemeIsTheMeadow) {
+    auto file = TrackFile::load(test::assetPath("tracks/Level1.track.json"), "tracks/Level1.track.json");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const TrackTheme meadow;
+    const TrackTheme& theme = file->theme;
+    EXPECT_EQ(theme.ground, meadow.ground);
+    EXPECT_EQ(theme.skyTop, meadow.skyTop);
+    EXPECT_EQ(theme.skyBelow, meadow.skyBelow);
+    EXPECT_EQ(theme.fogColour, meadow.fogColour);
+    for (size_t k = 0; k < theme.scenery.size(); ++k) {
+        SCOPED_TRACE(sceneryKindName(static_cast<TrackSceneryKind>(k)));
+        EXPECT_EQ(theme.scenery[k].footprint, meadow.scenery[k].footprint);
+        ASSERT_EQ(theme.scenery[k].parts.size(), meadow.scenery[k].parts.size());
+        for (size_t i = 0; i < theme.scenery[k].parts.size(); ++i) {
+            const TrackSceneryPart& a = theme.scenery[k].parts[i];
+            const TrackSceneryPart& b = meadow.scenery[k].parts[i];
+            EXPECT_EQ(a.shape, b.shape);
+            EXPECT_EQ(a.colour, b.colour);
+            EXPECT_EQ(a.size, b.size);
+            EXPECT_EQ(a.centre, b.centre);
+            EXPECT_EQ(a.radius, b.radius);
+            EXPECT_EQ(a.segments, b.segments);
+            EXPECT_EQ(a.height, b.height);
+            EXPECT_EQ(a.rings, b.rings);
+        }
+    }
 }
 
 TEST(TrackFile, LoadNamesAMissingFile) {

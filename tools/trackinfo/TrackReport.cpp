@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "TopViewImage.h"
+#include "platform/image/TopView.h"
 
 namespace ironlap {
 namespace {
@@ -17,6 +17,17 @@ std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, do
 
 std::string radiusText(float r) {
     return std::isinf(r) ? std::string("straight") : format("%.1f m", r);
+}
+
+// Every triangle of the mesh seen from above, flat in the mean colour of its corners; with
+// `topsOnly` only those facing up (the tops of the barriers).
+void drawMesh(TopView& img, const TrackMesh& mesh, bool topsOnly = false) {
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (topsOnly && mesh.normals[a].y < 0.7f) continue;
+        const glm::vec4 colour = (mesh.colours[a] + mesh.colours[b] + mesh.colours[c]) / 3.0f;
+        img.triangle(mesh.positions[a], mesh.positions[b], mesh.positions[c], rgbaOf(colour));
+    }
 }
 
 }  // namespace
@@ -88,43 +99,45 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
         hi = glm::max(glm::vec2(area->x, area->y), glm::vec2(area->z, area->w));
     }
     lo.y -= 70.0f * (hi.x - lo.x) / static_cast<float>(widthPx);  // room for the legend at the bottom
-    TopViewImage img(lo, hi, widthPx);
-    img.fill(shape.file().colours.ground);
+    glm::vec4 ground = shape.file().theme.ground;
+    ground.a = 1;
+    TopView img(lo, hi, widthPx, rgbaOf(ground));
 
     for (const TrackSceneryInstance& s : shape.scenery()) {
         switch (s.kind) {
             case TrackSceneryKind::Tree:
-                img.fillCircle(s.position, s.radius, {0.13f, 0.36f, 0.12f, 1});
+                img.disc(s.position, s.radius, rgbaOf({0.13f, 0.36f, 0.12f, 1}));
                 break;
             case TrackSceneryKind::Pine:
-                img.fillCircle(s.position, s.radius, {0.06f, 0.26f, 0.14f, 1});
+                img.disc(s.position, s.radius, rgbaOf({0.06f, 0.26f, 0.14f, 1}));
                 break;
             case TrackSceneryKind::Bush:
-                img.fillCircle(s.position, s.radius, {0.30f, 0.48f, 0.15f, 1});
+                img.disc(s.position, s.radius, rgbaOf({0.30f, 0.48f, 0.15f, 1}));
                 break;
             case TrackSceneryKind::Rock:
-                img.fillCircle(s.position, s.radius, {0.52f, 0.50f, 0.47f, 1});
+                img.disc(s.position, s.radius, rgbaOf({0.52f, 0.50f, 0.47f, 1}));
                 break;
             case TrackSceneryKind::Stand: {
                 const glm::vec3 facing = s.rotation * glm::vec3(0, 0, 1);
-                img.fillBox(s.position, facing, s.scale.x * 5.0f, s.radius, {0.25f, 0.35f, 0.65f, 1});
+                img.box(s.position, facing, s.scale.x * 5.0f, s.radius, rgbaOf({0.25f, 0.35f, 0.65f, 1}));
                 break;
             }
         }
     }
-    img.drawMesh(m.verges);
-    img.drawMesh(m.road);
-    img.drawMesh(m.kerbs);
-    img.drawMesh(m.markings);
-    img.drawMeshTops(m.barriers);
+    drawMesh(img, m.verges);
+    drawMesh(img, m.road);
+    drawMesh(img, m.kerbs);
+    drawMesh(img, m.markings);
+    drawMesh(img, m.barriers, true);
 
     const TrackFinishTrigger& f = shape.finish();
-    img.fillBox(f.centre, f.rotation * glm::vec3(0, 0, 1), f.size.x / 2, f.size.z / 2,
-                {1.0f, 0.85f, 0.1f, 0.45f});
+    img.box(f.centre, f.rotation * glm::vec3(0, 0, 1), f.size.x / 2, f.size.z / 2,
+            rgbaOf({1.0f, 0.85f, 0.1f, 0.45f}));
 
     // Waypoint gates: cyan where no braking is asked, orange to red as the hard limit falls.
     const auto& wps = shape.waypoints();
     const int n = static_cast<int>(wps.size());
+    const Rgba white{255, 255, 255, 255};
     for (const TrackWaypoint& w : wps) {
         glm::vec4 c{0.1f, 0.85f, 0.95f, 0.9f};
         if (w.hardBrake > 0) {
@@ -132,8 +145,8 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
             c = {1.0f, 0.15f + 0.6f * t, 0.05f, 0.95f};
         }
         const glm::vec3 half = w.right * (w.roadWidth * 0.5f);
-        img.line(w.position - half, w.position + half, c, 2.0f);
-        img.fillCircle(w.position, 0.9f, c, 2.5f);
+        img.line(w.position - half, w.position + half, 2.0f, rgbaOf(c));
+        img.disc(w.position, 0.9f, rgbaOf(c), 2.5f);
         // Label every fifth waypoint, and the slowest waypoint of each braking zone with its limit.
         const TrackWaypoint& prev = wps[(w.index + n - 1) % n];
         const TrackWaypoint& next = wps[(w.index + 1) % n];
@@ -143,30 +156,30 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
             const glm::vec2 px = img.toPixel(w.position + w.right * (w.roadWidth * 0.5f + 14.0f));
             std::string label = std::to_string(w.index);
             if (slowest) label += " (" + std::to_string(w.hardBrake) + " km/h)";
-            img.text(px - glm::vec2(8, 6), label, {1, 1, 1, 1}, 1.6f);
+            img.text(px - glm::vec2(8, 6), label, 1.6f, white);
         }
     }
 
     // The camera's flight, then the grid on top of everything.
+    const Rgba magenta = rgbaOf({0.9f, 0.2f, 0.9f, 0.9f});
     const auto& cam = shape.cameraPath();
-    for (size_t i = 0; i + 1 < cam.size(); ++i)
-        img.line(cam[i].position, cam[i + 1].position, {0.9f, 0.2f, 0.9f, 0.9f}, 2);
-    for (const TrackCameraPose& p : cam) img.fillCircle(p.position, 0.8f, {0.9f, 0.2f, 0.9f, 1}, 2.5f);
+    for (size_t i = 0; i + 1 < cam.size(); ++i) img.line(cam[i].position, cam[i + 1].position, 2, magenta);
+    for (const TrackCameraPose& p : cam) img.disc(p.position, 0.8f, rgbaOf({0.9f, 0.2f, 0.9f, 1}), 2.5f);
     for (const TrackGridSlot& g : shape.grid()) {
-        img.fillBox(g.position, g.forward, 1.0f, 2.25f,
-                    g.slot == 0 ? glm::vec4(1, 0.9f, 0.1f, 1) : glm::vec4(0.1f, 0.3f, 1, 1));
-        img.line(g.position, g.position + g.forward * 3.5f, {1, 1, 1, 1}, 1.5f);
+        img.box(g.position, g.forward, 1.0f, 2.25f,
+                rgbaOf(g.slot == 0 ? glm::vec4(1, 0.9f, 0.1f, 1) : glm::vec4(0.1f, 0.3f, 1, 1)));
+        img.line(g.position, g.position + g.forward * 3.5f, 1.5f, white);
     }
 
     char legend[256];
     std::snprintf(legend, sizeof legend, "%s  %.0f m  %zu waypoints  min radius %.1f m", shape.name().c_str(),
                   shape.length(), shape.waypoints().size(), shape.minTurnRadius());
-    img.text({12, static_cast<float>(img.height()) - 60}, legend, {1, 1, 1, 1}, 3.0f);
+    img.text({12, static_cast<float>(img.height()) - 60}, legend, 3.0f, white);
     img.text(
         {12, static_cast<float>(img.height()) - 26},
         "gates: cyan no braking, orange-red braking (hard km/h)   magenta: camera flight   blue/yellow: grid",
-        {1, 1, 1, 1}, 2.0f);
-    return img.writePng(path);
+        2.0f, white);
+    return img.savePng(path);
 }
 
 }  // namespace ironlap

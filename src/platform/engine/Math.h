@@ -37,6 +37,25 @@ inline float lerpClamped(float a, float b, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return a + (b - a) * t;
 }
+
+/// The point of a segment nearest to another point, and where it lies on the segment.
+template <typename V>
+struct SegmentPoint {
+    V point;      ///< on the segment
+    float t = 0;  ///< 0 at the segment's start, 1 at its end
+};
+
+/// The point of the segment a–b nearest to p (a itself, t = 0, when a and b coincide). V is a
+/// glm vector: Vec3 in space, Vec2 for the ground plane (x, z).
+template <typename V>
+SegmentPoint<V> nearestOnSegment(V a, V b, V p) {
+    const V ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= 0) return {a, 0.0f};
+    const float t = glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return {a + ab * t, t};
+}
+
 /// Interpolates between two angles in degrees the shortest way round, t clamped to [0, 1].
 float lerpAngle(float a, float b, float t);
 /// Signed difference b − a of two angles in degrees, in (−180, 180].

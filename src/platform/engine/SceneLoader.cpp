@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -78,10 +79,29 @@ public:
     }
 
     SceneObject* buildTemplateRoot() {
+        template_ = true;
         if (!doc_.json.contains("root")) fail("", "root", "a template file needs a \"root\" object");
         SceneObject& root = buildObject(doc_.json["root"], nullptr, "root");
         applyFields();
         return &root;
+    }
+
+    /// The template's references to the placing scene, located from its root.
+    std::vector<TemplateSceneRef> sceneRefs(const SceneObject& root) const {
+        std::vector<TemplateSceneRef> out;
+        for (const OpenRef& r : open_) {
+            TemplateSceneRef t{{}, 0, r.field, r.value->dump()};
+            for (const SceneObject* o = r.object; o != &root; o = o->parent()) {
+                const auto& siblings = o->parent()->children();
+                t.childPath.insert(
+                    t.childPath.begin(),
+                    static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+            }
+            const auto& comps = r.object->components();
+            while (comps[t.component].get() != r.component) ++t.component;
+            out.push_back(std::move(t));
+        }
+        return out;
     }
 
     void discard() {
@@ -125,6 +145,8 @@ private:
             if (!proto) fail(where, "template", "missing or broken template '" + t.get<std::string>() + "' (" + why + ")");
             object = &world_.instantiateDormant(*proto, parent);
             if (entry.contains("name")) object->setName(name);
+            if (const auto* refs = world_.templateSceneRefs(t.get<std::string>()))
+                openSceneRefs(*refs, *object);
         } else {
             object = &world_.createDormantObject(name, parent);
         }
@@ -145,6 +167,23 @@ private:
     }
 
     static std::string pathOf(const SceneObject& o) { return o.path(); }
+
+    // A placed template's references to the scene are applied with its copy's fields, before the
+    // overrides written with the copy (so that those win).
+    void openSceneRefs(const std::vector<TemplateSceneRef>& refs, SceneObject& copy) {
+        for (const TemplateSceneRef& r : refs) {
+            SceneObject* o = &copy;
+            for (size_t i : r.childPath) o = o->children()[i];
+            owned_.push_back(Json::object({{r.field, Json::parse(r.value)}}));
+            pending_.push_back({o->components()[r.component].get(), &owned_.back(), o, pathOf(*o)});
+        }
+    }
+
+    static bool isSceneRef(const Json& v) {
+        if (v.is_array()) return std::any_of(v.begin(), v.end(), [](const Json& e) { return isSceneRef(e); });
+        return v.is_object() && v.contains("ref") && v["ref"].is_string() &&
+               v["ref"].get<std::string>().starts_with('/');
+    }
 
     Vec3 readVec3(const Json& v, const std::string& path, const std::string& field) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
@@ -215,7 +254,8 @@ private:
         if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string())
             fail(path, field, "expected an object reference {\"ref\": \"path\"}, got " + describeJson(v));
         const std::string ref = v["ref"].get<std::string>();
-        const std::string_view rest = std::string_view(ref);
+        std::string_view rest = std::string_view(ref);
+        if (rest.starts_with('/')) rest.remove_prefix(1);  // the scene's own roots
         const size_t slash = rest.find('/');
         const std::string_view first = rest.substr(0, slash);
         for (SceneObject* r : roots_) {
@@ -224,7 +264,7 @@ private:
             if (o) return o;
         }
         // A persistent object from an earlier scene may be named too.
-        if (SceneObject* live = world_.find(ref)) return live;
+        if (SceneObject* live = world_.find(rest)) return live;
         fail(path, field, "dangling reference '" + ref + "'");
     }
 
@@ -353,6 +393,15 @@ private:
                 const std::string field = type.name + "." + it.key();
                 const FieldInfo* f = type.field(it.key());
                 if (!f) fail(pf.objectPath, field, "unknown field of " + type.name);
+                if (template_) {  // the last value written for a field is the one kept
+                    std::erase_if(open_, [&](const OpenRef& r) {
+                        return r.component == pf.component && r.field == it.key();
+                    });
+                    if (isSceneRef(it.value())) {
+                        open_.push_back({pf.component, pf.object, it.key(), &it.value()});
+                        continue;
+                    }
+                }
                 applyField(*pf.component, *f, it.value(), pf.objectPath, field);
             }
         }
@@ -363,6 +412,16 @@ private:
     const SceneDocument& doc_;
     std::vector<SceneObject*> roots_;
     std::vector<PendingFields> pending_;
+    // Building a template: its references to the placing scene, left open on the prototype.
+    struct OpenRef {
+        Component* component;
+        const SceneObject* object;
+        std::string field;
+        const Json* value;
+    };
+    bool template_ = false;
+    std::vector<OpenRef> open_;
+    std::deque<Json> owned_;  // the fields of open references being filled in
 };
 
 }  // namespace
@@ -388,7 +447,9 @@ bool buildSceneObjects(World& world, SceneDocument& document, std::vector<SceneO
 SceneObject* buildTemplate(World& world, SceneDocument& document, std::string& error) {
     Builder builder(world, document);
     try {
-        return builder.buildTemplateRoot();
+        SceneObject* root = builder.buildTemplateRoot();
+        world.setTemplateSceneRefs(document.displayName, builder.sceneRefs(*root));
+        return root;
     } catch (const LoadError& e) {
         builder.discard();
         error = e.text;

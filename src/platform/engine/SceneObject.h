@@ -74,6 +74,11 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
+    /// The first component that implements I, an interface that is not itself a component (such
+    /// as the health a car reports), as the component, so that a Ref<Component> can hold it;
+    /// nullptr when there is none. Components being destroyed are passed over, as by getComponent.
+    template <class I>
+    Component* componentImplementing() const;
 
     /// Sends a by-name message. Every component on the way that has the operation runs it.
     /// Returns the number of operations run; with Receiver::Required none logs an error.
@@ -157,6 +162,13 @@ std::vector<T*> SceneObject::getComponents() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
+}
+
+template <class I>
+Component* SceneObject::componentImplementing() const {
+    for (const auto& c : components_)
+        if (dynamic_cast<I*>(c.get()) && !c->destroying_) return c.get();
+    return nullptr;
 }
 
 template <class T>

@@ -51,6 +51,15 @@ struct SceneLoadStatus {
     bool failed = false;
 };
 
+/// A reference in a template to an object of the scene that places it ({"ref": "/Cars"}): left
+/// open on the prototype and filled in by the scene loader on each copy it places.
+struct TemplateSceneRef {
+    std::vector<size_t> childPath;  ///< child indices from the template's root to the object
+    size_t component = 0;           ///< index of the component on that object
+    std::string field;              ///< the field's name
+    std::string value;              ///< the field's value as written (JSON text)
+};
+
 struct WorldSettings {
     std::filesystem::path assetRoot = "assets";  ///< scenes/ and templates/ live here
     uint64_t seed = 1;
@@ -122,6 +131,11 @@ public:
     /// Loads (once) and returns a template's dormant prototype, or null with an error.
     /// With `error` given, a failure is written there instead of being logged.
     SceneObject* loadTemplate(std::string_view path, std::string* error = nullptr);
+    /// The scene references a loaded template leaves open (see TemplateSceneRef), or null.
+    const std::vector<TemplateSceneRef>* templateSceneRefs(std::string_view path) const {
+        const auto it = templateSceneRefs_.find(std::string(path));
+        return it == templateSceneRefs_.end() ? nullptr : &it->second;
+    }
     const std::filesystem::path& assetRoot() const { return settings_.assetRoot; }
 
     // ---- systems ----
@@ -135,6 +149,9 @@ public:
     SceneObject& instantiateDormant(const SceneObject& original, SceneObject* dormantParent);
     void makeLive(const std::vector<SceneObject*>& roots);
     void discardDormant(SceneObject& root);
+    void setTemplateSceneRefs(std::string path, std::vector<TemplateSceneRef> refs) {
+        templateSceneRefs_[std::move(path)] = std::move(refs);
+    }
     void componentAttached(Component& c);
     void objectActivationChanged(SceneObject& root, bool nowActive);
     void componentEnabledChanged(Component& c);
@@ -202,6 +219,7 @@ private:
     std::vector<DelayedCall> delayed_;
     std::unordered_map<std::string, Ref<SceneObject>> templates_;
     std::unordered_set<std::string> loadingTemplates_;
+    std::unordered_map<std::string, std::vector<TemplateSceneRef>> templateSceneRefs_;
     SceneObject* templateHolder_ = nullptr;
 
     std::string sceneName_;

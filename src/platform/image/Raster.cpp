@@ -1,13 +1,21 @@
 #include "platform/image/Raster.h"
 
+#include <stb/stb_easy_font.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/engine/Diagnostics.h"
 
 namespace ironlap {
+
+Rgba rgbaOf(Vec4 colour) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+}
 
 Raster::Raster(int width, int height, Rgba fill)
     : width_(std::max(1, width)),
@@ -40,11 +48,50 @@ void Raster::disc(float cx, float cy, float radius, Rgba c) {
 }
 
 void Raster::line(float x0, float y0, float x1, float y1, float thickness, Rgba c) {
-    const float len = std::hypot(x1 - x0, y1 - y0);
-    const int steps = std::max(1, static_cast<int>(len / std::max(0.5f, thickness * 0.4f)));
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, thickness * 0.5f, c);
+    // Every pixel within half the thickness of the segment, each painted once.
+    const Vec2 a(x0, y0), b(x1, y1);
+    const float r = thickness * 0.5f;
+    const int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - r)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(x0, x1) + r)));
+    const int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - r)));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(y0, y1) + r)));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const Vec2 d = p - nearestOnSegment(a, b, p).point;
+            if (glm::dot(d, d) <= r * r) blend(x, y, c);
+        }
+}
+
+void Raster::triangle(Vec2 a, Vec2 b, Vec2 c, Rgba colour) {
+    auto edge = [](Vec2 p, Vec2 q, Vec2 s) { return (q.x - p.x) * (s.y - p.y) - (q.y - p.y) * (s.x - p.x); };
+    const float area = edge(a, b, c);
+    if (std::abs(area) < 1e-6f) return;
+    const int left = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int top = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            if (edge(b, c, p) / area >= 0 && edge(c, a, p) / area >= 0 && edge(a, b, p) / area >= 0)
+                blend(x, y, colour);
+        }
+}
+
+void Raster::text(Vec2 topLeft, std::string_view text, float scale, Rgba c) {
+    // The font builds each letter from a few quads of four 16-byte vertices (x, y, z, colour).
+    std::string copy(text);
+    std::vector<char> quads(copy.size() * 4096 + 64);
+    const int count =
+        stb_easy_font_print(0, 0, copy.data(), nullptr, quads.data(), static_cast<int>(quads.size()));
+    for (int q = 0; q < count; ++q) {
+        float v[12];  // the quad's first three vertices
+        std::memcpy(v, quads.data() + static_cast<size_t>(q) * 64, sizeof v);
+        const Vec2 from = topLeft + Vec2(v[0], v[1]) * scale;
+        const Vec2 to = topLeft + Vec2(v[8], v[9]) * scale;
+        for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+            for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) blend(x, y, c);
     }
 }
 

@@ -155,6 +155,29 @@ TEST_F(EngineTest, FindsObjectsAndComponents) {
     EXPECT_EQ(cars.getComponentInChildren<Probe>(true), &p);
 }
 
+// An interface that is not a component, found on the component that implements it (a car's health).
+class Status {
+public:
+    virtual ~Status() = default;
+    virtual bool ok() const = 0;
+};
+class StatusProbe : public Probe, public Status {
+public:
+    bool ok() const override { return true; }
+};
+
+TEST_F(EngineTest, FindsTheComponentImplementingAnInterface) {
+    SceneObject& car = world.createObject("Car");
+    probe(car);
+    EXPECT_EQ(car.componentImplementing<Status>(), nullptr);
+    StatusProbe& first = car.addComponent<StatusProbe>();
+    StatusProbe& second = car.addComponent<StatusProbe>();
+    EXPECT_EQ(car.componentImplementing<Status>(), &first);
+    world.destroy(first);
+    frames(1);
+    EXPECT_EQ(car.componentImplementing<Status>(), &second);
+}
+
 TEST_F(EngineTest, InstantiateCopiesTreeValuesAndRemapsInnerReferences) {
     class Linker : public Component {
     public:

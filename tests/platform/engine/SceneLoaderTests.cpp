@@ -140,5 +140,43 @@ TEST_F(SceneLoaderTest, UnknownSceneNameIsAnErrorAndTemplatePathsStayInside) {
     EXPECT_TRUE(capture.has(Severity::Error, "must stay inside the asset folder"));
 }
 
+// A template names objects of the scene that places it with "/": filled in on each placed copy
+// (also through a template placed inside another), after the template's own fields and before
+// the overrides written with the copy.
+TEST_F(SceneLoaderTest, TemplatesReferToThePlacingScene) {
+    {  // placed in a scene without the object, the copy's reference dangles: the load fails
+        DiagnosticCapture capture;
+        EXPECT_FALSE(world.loadSceneFile(
+            writeScene(
+                "NoCars",
+                R"({"objects": [{"name": "Track"}, {"name": "A", "template": "templates/Seat.json"}]})"),
+            "NoCars"));
+        EXPECT_TRUE(capture.has(Severity::Error, "A: Settings.container: dangling reference '/Cars'"));
+    }
+    const std::string scene = R"({"objects": [
+        {"name": "Cars", "children": [{"name": "Car1"}]}, {"name": "Track"},
+        {"name": "A", "template": "templates/Seat.json"},
+        {"name": "B", "template": "templates/Seat.json",
+         "components": [{"type": "Settings", "fields": {"container": {"ref": "Track"}}}]},
+        {"name": "R", "template": "templates/Row.json"}]})";
+    ASSERT_TRUE(world.loadSceneFile(writeScene("Placing", scene), "Placing"));
+    SceneObject* cars = world.find("Cars");
+    SceneObject* track = world.find("Track");
+    const Settings* a = world.find("A")->getComponent<Settings>();
+    EXPECT_EQ(a->container.get(), cars);
+    ASSERT_EQ(a->points.size(), 2u);
+    EXPECT_EQ(a->points[0].get(), world.find("Cars/Car1"));
+    EXPECT_EQ(a->points[1].get(), cars);
+    const Settings* inner = world.find("A/Inner")->getComponent<Settings>();
+    EXPECT_EQ(inner->container.get(), track);
+    EXPECT_EQ(inner->probeRef.get(), world.find("A/Inner")->getComponent<Probe>());  // the copy's own
+    EXPECT_EQ(world.find("B")->getComponent<Settings>()->container.get(), track);
+    EXPECT_EQ(world.find("R/S1")->getComponent<Settings>()->container.get(), cars);
+    EXPECT_EQ(world.find("R/S1/Inner")->getComponent<Settings>()->container.get(), track);
+    EXPECT_EQ(world.find("R/S2")->getComponent<Settings>()->container.get(), world.find("R"));
+    // The prototype itself points nowhere outside.
+    EXPECT_EQ(world.loadTemplate("templates/Seat.json")->getComponent<Settings>()->container.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace ironlap::testing

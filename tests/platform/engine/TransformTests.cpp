@@ -26,6 +26,21 @@ TEST(MathTest, EulerAnglesRoundTrip) {
     EXPECT_FLOAT_EQ(lerpAngle(350, 10, 0.5f), 360);
 }
 
+// The nearest point clamps to the ends and reports where it lies; a segment of no length gives
+// its start. The ground-plane (Vec2) form is the one the track and the simulator use.
+TEST(MathTest, NearestPointOnSegment) {
+    const SegmentPoint<Vec3> inside = nearestOnSegment(Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(4, 3, -2));
+    EXPECT_EQ(inside.point, Vec3(4, 0, 0));
+    EXPECT_FLOAT_EQ(inside.t, 0.4f);
+    EXPECT_EQ(nearestOnSegment(Vec2(0, 0), Vec2(0, 10), Vec2(1, -5)).point, Vec2(0, 0));
+    const SegmentPoint<Vec2> beyond = nearestOnSegment(Vec2(0, 0), Vec2(0, 10), Vec2(-1, 25));
+    EXPECT_EQ(beyond.point, Vec2(0, 10));
+    EXPECT_EQ(beyond.t, 1.0f);
+    const SegmentPoint<Vec3> point = nearestOnSegment(Vec3(2, 2, 2), Vec3(2, 2, 2), Vec3(5, 5, 5));
+    EXPECT_EQ(point.point, Vec3(2, 2, 2));
+    EXPECT_EQ(point.t, 0.0f);
+}
+
 TEST_F(EngineTest, WorldAndLocalFramesConvert) {
     SceneObject& car = world.createObject("Car");
     SceneObject& wheel = world.createObject("Wheel", &car);
