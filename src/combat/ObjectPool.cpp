@@ -98,7 +98,9 @@ void ObjectPool::destroyed() {
 void ObjectPool::start() {
     if (started_) return;
     started_ = true;
+    // The container stays inactive, so that copies made into it do not start their effects.
     ContainerObject.reset(&world().createObject("ObjectPool"));
+    ContainerObject->setActive(false);
     for (Kind& kind : kinds_) {
         ObjectPoolEntry* e = kind.entry.get();
         if (!e || !e->Template.prototype) continue;

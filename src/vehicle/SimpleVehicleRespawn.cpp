@@ -195,6 +195,9 @@ void SimpleVehicle::Respawn() {
 }
 
 Sequence SimpleVehicle::MakeDynamicLater(float seconds) {
+    // Two waits: a respawn started from a contact call resumes the first in the same step,
+    // before the jump has reached the physics.
+    co_await nextPhysicsStep();
     co_await nextPhysicsStep();
     if (RigidBody* rb = body()) rb->setKinematic(true);
     co_await waitSeconds(seconds);

@@ -71,13 +71,15 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     }
     EXPECT_EQ(players, 1);
     // The scene's parts find each other: the only complaints are the known gaps.
-    for (const std::string& w : run.warnings)
-        EXPECT_TRUE(w == "Can't find health component" || w == "Can't find resultscreen") << w;
+    for (const std::string& w : run.warnings) EXPECT_EQ(w, "Can't find resultscreen");
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;
+    // (The race flow's cues only: gunfire, crashes and explosions sound all through the race.)
     for (const PlayedSound& p : run.sounds)
-        heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
+        if (p.clip != "sounds/gunshot.wav" && p.clip != "sounds/crash.wav" &&
+            p.clip != "sounds/explosion.wav")
+            heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
     const std::vector<std::pair<std::string, int>> countdown = {{"sounds/countdown_3.wav", 20},
                                                                 {"sounds/countdown_2.wav", 30},
                                                                 {"sounds/countdown_1.wav", 40},

@@ -15,10 +15,11 @@ TEST_F(CombatTest, PoolHandsOutOldestFirstAndGrowsWhenEmpty) {
     ObjectPool& pool = makePool({{&templateObject("Boom"), 2}});
     ASSERT_EQ(ObjectPool::instance(), &pool);
     EXPECT_EQ(pool.waitingCount("Boom"), 2);
-    SceneObject* container = world.find("ObjectPool");
+    SceneObject* container = pool.ContainerObject.get();
     ASSERT_NE(container, nullptr);
     SceneObject* first = container->children()[0];
-    for (SceneObject* c : container->children()) EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(container->name(), "ObjectPool");
+    for (SceneObject* c : container->children()) EXPECT_FALSE(c->activeInHierarchy());
 
     SceneObject* a = pool.GetObjectForType("Boom", false);
     SceneObject* b = pool.GetObjectForType("Boom", false);

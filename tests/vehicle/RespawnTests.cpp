@@ -144,8 +144,8 @@ TEST_F(RespawnWatchTest, KilledBotComesBackAsABlinkingGhostForOneSecond) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->layer(), SimpleVehicle::kGhostLayer);
     EXPECT_TRUE(car->isSteeringUnderControl && car->isTorqueUnderControl);
-    steps(1);
-    EXPECT_TRUE(car->body()->isKinematic());  // from the step after the jump, for 0.1 s
+    steps(2);
+    EXPECT_TRUE(car->body()->isKinematic());  // once the jump has reached the physics, for 0.1 s
     steps(seconds(0.2f));
     EXPECT_FALSE(car->body()->isKinematic());
     EXPECT_NEAR(car->carSpeed, 65, 8);  // the push off
