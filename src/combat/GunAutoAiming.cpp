@@ -113,7 +113,9 @@ void GunAutoAiming::Aim(float dt) {
         if (autoFire && gun) gun->FireStop();
         wanted = quatLookRotation(mount().transform().forward());
     }
-    turret.setRotation(glm::slerp(turret.rotation(), wanted, std::min(dt * aimingSpeed, 1.0f)));
+    const Quat current = turret.rotation();
+    if (std::fabs(glm::dot(current, wanted)) > 0.9999999f) return;  // already there: leave the subtree clean
+    turret.setRotation(glm::slerp(current, wanted, std::min(dt * aimingSpeed, 1.0f)));
 }
 
 }  // namespace ironlap

@@ -89,6 +89,7 @@ void MachineGun::FireStart() {
 }
 
 void MachineGun::FireStop() {
+    if (fireStopped && !isShooting) return;  // already stopped (the aimer stops every frame without a target)
     fireStopped = true;
     isShooting = false;
     setFlash(false);
@@ -203,8 +204,15 @@ void MuzzleFlashStill::describe(ComponentType<MuzzleFlashStill>& t) {
         .field("rotationSpeed", &MuzzleFlashStill::rotationSpeed);
 }
 
+void MuzzleFlashStill::start() {
+    renderer_.reset(getComponent<MeshRenderer>());
+    // A look, not a game event: its own numbers, so that drawing leaves the race's draws alone.
+    random_.reseed(object().instanceId() * 0x9E3779B97F4A7C15ull + 7);
+}
+
 void MuzzleFlashStill::frameUpdate() {
-    const float r = world().random().range(0.5f, 1.5f);
+    if (renderer_ && !renderer_->enabled()) return;  // the flash is off between bursts
+    const float r = random_.range(0.5f, 1.5f);
     transform().setLocalScale(Vec3(scaleMultiplyer * r));
     if (stillRotation) transform().rotateLocal(Vec3(0, 0, rotationSpeed * world().time().deltaTime));
 }

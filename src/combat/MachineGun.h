@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 
 namespace ironlap {
@@ -101,7 +102,12 @@ public:
     static void describe(ComponentType<MuzzleFlashStill>& t);
 
 protected:
+    void start() override;
     void frameUpdate() override;
+
+private:
+    Ref<MeshRenderer> renderer_;
+    Random random_;
 };
 
 }  // namespace ironlap

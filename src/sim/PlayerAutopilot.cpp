@@ -104,8 +104,13 @@ bool PlayerAutopilot::gunButton(World& world) {
     if (!searched_) prepare(world);
     const SimpleVehicle* car = car_.get();
     if (!car) return false;
-    for (const GunAutoAiming* aimer : car->object().getComponentsInChildren<GunAutoAiming>())
-        if (!aimer->autoFire && aimer->currentTargetTransform) return true;
+    if (!aimersFound_) {
+        aimersFound_ = true;
+        for (GunAutoAiming* aimer : car->object().getComponentsInChildren<GunAutoAiming>(true))
+            if (!aimer->autoFire) aimers_.emplace_back(aimer);
+    }
+    for (const Ref<GunAutoAiming>& aimer : aimers_)
+        if (aimer && aimer->currentTargetTransform) return true;
     return false;
 }
 

@@ -10,6 +10,7 @@
 
 namespace ironlap {
 
+class GunAutoAiming;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -40,9 +41,11 @@ private:
                   const std::vector<float>& half);
 
     Ref<SimpleVehicle> car_;
+    std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;
+    bool aimersFound_ = false;
 };
 
 }  // namespace ironlap

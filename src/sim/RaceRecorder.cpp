@@ -23,12 +23,15 @@ void RaceRecorder::findCars(World& world) {
     if (const TrackData* track = RoadOutline::registryOf(world)) {
         for (size_t i = 0; i < track->vehicles.size(); ++i)
             if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i))
-                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}, {}, {}});
     }
     if (cars_.empty())
         for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
-            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
-    for (const Tracked& t : cars_) {
+            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}, {}, {}});
+    for (Tracked& t : cars_) {
+        for (MachineGun* gun : t.car->object().getComponentsInChildren<MachineGun>(true))
+            t.guns.emplace_back(gun);
+        t.health.reset(t.car->getComponent<CarHealth>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -60,11 +63,12 @@ float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     return best;
 }
 
-void RaceRecorder::readCombat(const SimpleVehicle& car, CarResult& r) {
+void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
+    const SimpleVehicle& car = *t.car.get();
     r.shotsFired = 0;
-    for (const MachineGun* gun : car.object().getComponentsInChildren<MachineGun>(true))
-        r.shotsFired += gun->shotsFired;
-    if (const CarHealth* h = car.object().getComponent<CarHealth>()) {
+    for (const Ref<MachineGun>& gun : t.guns)
+        if (gun) r.shotsFired += gun->shotsFired;
+    if (const CarHealth* h = t.health.get()) {
         r.combat = true;
         r.hits = h->hitsMade;
         r.damageDealt = h->damageDealt;
@@ -105,7 +109,7 @@ void RaceRecorder::sample(World& world) {
             }
         }
         t.lastPosition = pos;
-        readCombat(*car, r);
+        readCombat(t, r);
         if (tracing_) {
             t.path.push_back(pos);
             char line[200];

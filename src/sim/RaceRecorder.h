@@ -10,6 +10,8 @@
 
 namespace ironlap {
 
+class CarHealth;
+class MachineGun;
 class SimpleVehicle;
 class TrackData;
 
@@ -70,9 +72,11 @@ private:
         size_t segmentHint = 0;
         float lastOffRoad = 0;
         std::vector<Vec3> path;
+        std::vector<Ref<MachineGun>> guns;  // found once
+        Ref<CarHealth> health;
     };
     void findCars(World& world);
-    static void readCombat(const SimpleVehicle& car, CarResult& r);
+    static void readCombat(const Tracked& t, CarResult& r);
 
     std::vector<Tracked> cars_;
     std::vector<CarResult> results_;
