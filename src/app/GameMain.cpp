@@ -34,7 +34,8 @@ void printHelp() {
     std::puts(
         "Usage: ironlap [options]\n"
         "Plays Ironlap in a window. Steer with the left/right arrow keys or A/D (the phone's steer\n"
-        "buttons), Q/E or a gamepad stick (the phone's tilt), or touch the on-screen buttons.\n"
+        "buttons), Q/E or a gamepad stick (the phone's tilt), or touch the on-screen buttons;\n"
+        "hold Space to fire the gun.\n"
         "F11 or Alt+Enter toggles fullscreen, L takes a screenshot, Escape quits.\n"
         "\n"
         "  --scene NAME        scene to open (default: Startup, which opens the first level)\n"

@@ -1,5 +1,6 @@
 #include "combat/MachineGun.h"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/CarHealth.h"
@@ -29,6 +30,8 @@ void MachineGun::describe(ComponentType<MachineGun>& t) {
         .field("showAmmo", &MachineGun::showAmmo)
         .field("ammoLabel", &MachineGun::ammoLabel)
         .field("bulletSpeed", &MachineGun::bulletSpeed)
+        .field("tracer", &MachineGun::tracer)
+        .field("tracerTime", &MachineGun::tracerTime)
         .message("FireStart", &MachineGun::FireStart)
         .message("FireStop", &MachineGun::FireStop)
         .message("AddMachineGunAmmo", &MachineGun::AddMachineGunAmmo)
@@ -50,8 +53,23 @@ void MachineGun::start() {
     if (!firehole) logError("MachineGun on '" + object().path() + "': no firehole; shots start at the gun");
     if (SceneObject* f = muzzleFlashGO.get()) flash_.reset(f->getComponentInChildren<MeshRenderer>(true));
     setFlash(false);
+    if (SceneObject* t = tracer.get()) t->setActive(false);
     if (showAmmo) updateLabel();
     fireStopped = false;
+}
+
+void MachineGun::showTracer(Vec3 from, Vec3 to) {
+    SceneObject* t = tracer.get();
+    const float length = glm::length(to - from);
+    if (!t || length < 0.1f) return;
+    Transform& tt = t->transform();
+    // World-space pose on a child: scale is local, so the streak is sized in the gun's frame.
+    tt.setPositionAndRotation((from + to) * 0.5f, quatLookRotation((to - from) / length));
+    const Vec3 parentScale = t->parent() ? t->parent()->transform().lossyScale() : Vec3(1);
+    const Vec3 local = tt.localScale();
+    tt.setLocalScale(Vec3(local.x, local.y, length / std::max(parentScale.z, 1e-3f)));
+    t->setActive(true);
+    tracerLeft_ = tracerTime;
 }
 
 SceneObject* MachineGun::ownCar() const {
@@ -115,6 +133,11 @@ void MachineGun::AddMachineGunAmmo(int addAmmo) {
 }
 
 void MachineGun::frameUpdate() {
+    if (tracerLeft_ > 0) {
+        tracerLeft_ -= world().time().deltaTime;
+        if (tracerLeft_ <= 0)
+            if (SceneObject* t = tracer.get()) t->setActive(false);
+    }
     if (!isShooting) return;
     if (shootTimer > 0) shootTimer -= world().time().deltaTime;
     if (shootTimer <= 0) {
@@ -136,8 +159,11 @@ void MachineGun::Shoot() {
         const float left = random.value() * 3 - 1.5f;
         const float up = random.value() * 0.5f - 0.5f;
         const Vec3 jittered = t->transform().position() - kRight * left + kUp * up - muzzle;
-        if (CarHealth* h = t->getComponent<CarHealth>())
-            h->HitFrom(shotDamage, h->GetClosestPoint(muzzle), jittered, ownCar());
+        if (CarHealth* h = t->getComponent<CarHealth>()) {
+            const Vec3 impact = h->GetClosestPoint(muzzle);
+            showTracer(muzzle, impact);
+            h->HitFrom(shotDamage, impact, jittered, ownCar());
+        }
     }
     ++shotsFired;
     ammo -= 1;

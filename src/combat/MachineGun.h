@@ -40,6 +40,10 @@ public:
     float bulletSpeed = 300;  ///< m/s
     float shootTimer = 0.1f;  ///< s to the next shot while shooting
     bool fireStopped = false;
+    /// A streak drawn from the muzzle to where a hit-scan shot lands, for `tracerTime` seconds
+    /// (a child object stretched along its local z; optional).
+    Ref<SceneObject> tracer;
+    float tracerTime = 0.05f;  ///< s
 
     // ---- what the race report reads ----
     int shotsFired = 0;
@@ -69,7 +73,10 @@ private:
     void updateLabel();
     Vec3 muzzlePosition() const;
 
+    void showTracer(Vec3 from, Vec3 to);
+
     Ref<MeshRenderer> flash_;
+    float tracerLeft_ = 0;  ///< s the tracer still shows
 };
 
 /// A visible bullet: flies straight along its forward axis and harms the first car it enters.

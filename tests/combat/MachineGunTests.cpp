@@ -70,6 +70,19 @@ TEST_F(GunTest, AutoFireShootsTheTargetAtItsFireRateFromTheEndOfTheCountdown) {
     EXPECT_GT(shooter.hitsMade, 0);  // credited to the shooter for the race report
     EXPECT_FLOAT_EQ(shooter.damageDealt, 1e6f - target.HP_CUR);
 
+    // Each hit-scan shot draws its tracer from the muzzle to where it lands, briefly.
+    SceneObject& streak = world.createObject("Tracer", &turret);
+    gun.tracer = &streak;
+    gun.tracerTime = 0.05f;
+    gun.Shoot();
+    EXPECT_TRUE(streak.activeSelf());
+    EXPECT_NEAR(
+        streak.transform().localScale().z,
+        glm::distance(muzzle.transform().position(), target.GetClosestPoint(muzzle.transform().position())),
+        1e-3);
+    frames(4);
+    EXPECT_FALSE(streak.activeSelf());
+
     target.object().transform().setPosition(Vec3(0, 0, 30));  // out of range: the gun stops
     frames(40);
     EXPECT_FALSE(gun.isShooting);
