@@ -53,7 +53,8 @@ public:
     const std::vector<CarResult>& results() const { return results_; }
 
     /// Records each sample into a CSV trace (frame, time, car, x, y, z, speed_kmh, off_road_m: how far
-    /// the car's centre is outside the road's edge, negative inside).
+    /// the car's centre is outside the road's edge, negative inside; health: hit points, empty for a
+    /// car without a health component).
     void enableTrace() { tracing_ = true; }
     bool writeTrace(const std::filesystem::path& file) const;
     /// Draws the track from above and the cars' paths, one colour per car.
@@ -74,11 +75,18 @@ private:
         std::vector<Vec3> path;
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
+        int destroyedSeen = 0;  // for the plot's marks
+        int respawnsSeen = 0;
     };
     void findCars(World& world);
     static void readCombat(const Tracked& t, CarResult& r);
 
+    struct Mark {
+        Vec3 position;
+        bool kill;  ///< a car destroyed here; otherwise one respawned here
+    };
     std::vector<Tracked> cars_;
+    std::vector<Mark> marks_;
     std::vector<CarResult> results_;
     std::vector<Vec3> centre_;
     std::vector<float> halfWidth_;
