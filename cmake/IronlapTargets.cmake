@@ -13,12 +13,29 @@ endfunction()
 # -Wno-restrict: g++ 12 reports false positives in std::string at -O3. -Wconversion: no silent
 # narrowing of numbers (int to float, double to float); casts say where it is meant.
 set(IRONLAP_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-restrict -Wconversion -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # The fuzz build only: clang's warnings differ from g++'s (the build of record) and stay warnings.
+  set(IRONLAP_WARNINGS -Wall -Wextra -Wno-unknown-warning-option)
+endif()
+
+if(IRONLAP_SANITIZE)
+  find_file(IRONLAP_GL_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri NO_DEFAULT_PATH)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE IRONLAP_ASAN_RUNTIME
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${IRONLAP_ASAN_RUNTIME}")
+    set(IRONLAP_ASAN_RUNTIME "")
+  endif()
+endif()
 
 function(ironlap_apply_flags target)
   target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS})
   if(IRONLAP_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(IRONLAP_FUZZ)
+    # Coverage for libFuzzer in every library; only the fuzz programs link its main().
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -53,7 +70,14 @@ function(ironlap_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE IRONLAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ironlap_apply_flags(${name})
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  set(test_properties "")
+  if(IRONLAP_SANITIZE AND IRONLAP_GL_DRIVER AND IRONLAP_ASAN_RUNTIME)
+    # Mesa unloads its software driver when a display closes; preloaded, it stays mapped, so that
+    # LeakSanitizer still sees the blocks the driver keeps (tests/lsan.supp).
+    set(test_properties PROPERTIES ENVIRONMENT "LD_PRELOAD=${IRONLAP_ASAN_RUNTIME}:${IRONLAP_GL_DRIVER}")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       ${test_properties})
 endfunction()
 
 # ironlap_benchmark(NAME SOURCES a.cpp ... DEPS lib ...)

@@ -35,6 +35,7 @@ THIRD_PARTY = [
     (re.compile(r"sqlite3\.h"), "SQLite::SQLite3", "SQLite"),
     (re.compile(r"nlohmann/"), "nlohmann_json::nlohmann_json", "JSON"),
     (re.compile(r"glm/"), "glm::glm", None),
+    (re.compile(r"CLI/"), "CLI11::CLI11", None),
     (re.compile(r"stb_[a-z_]+\.h|stb/"), "PkgConfig::stb", None),
     (re.compile(r"ft2build\.h|freetype"), "Freetype::Freetype", None),
     (re.compile(r"gtest/|gmock/"), "GTest::gtest", None),

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libbullet-dev libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core
-  nlohmann-json3-dev libsqlite3-dev libglm-dev
+  nlohmann-json3-dev libsqlite3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -1,57 +1,57 @@
 #pragma once
-// Reading the options of ironlap and ironlap-sim: each option's value is checked, and a missing
-// or malformed one ends the program with a message naming the option (exit status 2).
+// The options of ironlap and ironlap-sim, read with CLI11. Every value is range-checked: a
+// missing, malformed or out-of-range one (a frame time of inf or 1e-30, a NaN of seconds, a
+// window of "64x64junk") ends the program with one message naming the option and exit status 2.
 
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace ironlap {
 
-class CommandLine {
-public:
-    CommandLine(const char* program, int argc, char** argv) : program_(program), argc_(argc), argv_(argv) {}
-
-    /// Moves to the next option; false when there is none left.
-    bool next() {
-        if (++index_ >= argc_) return false;
-        option_ = argv_[index_];
-        return true;
-    }
-    const std::string& option() const { return option_; }
-    bool is(std::string_view name) const { return option_ == name; }
-
-    /// The option's value as text; `what` names it in the message when it is missing.
-    std::string text(const char* what) {
-        if (index_ + 1 >= argc_) fail(std::string("needs ") + what);
-        return argv_[++index_];
-    }
-    /// The option's value as a number of type T (integer or floating point).
-    template <class T>
-    T number(const char* what) {
-        const std::string s = text(what);
-        T value{};
-        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (error != std::errc() || end != s.data() + s.size()) fail(std::string("needs ") + what + ", not '" + s + "'");
-        return value;
-    }
-    [[noreturn]] void fail(const std::string& why) const {
-        std::fprintf(stderr, "%s: %s %s (see --help)\n", program_, option_.c_str(), why.c_str());
-        std::exit(2);
-    }
-    [[noreturn]] void unknown() const {
-        std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", program_, option_.c_str());
-        std::exit(2);
-    }
-
-private:
-    const char* program_;
-    int argc_;
-    char** argv_;
-    int index_ = 0;
-    std::string option_;
+/// What reading a command line decided: run on, or end now with `exitCode` after printing
+/// `output` (the help, to standard output) or `error` (to standard error).
+struct CommandLineOutcome {
+    bool run = true;
+    int exitCode = 0;
+    std::string output;
+    std::string error;
 };
+
+/// The simulator's options, with their defaults.
+struct SimOptions {
+    std::string scene = "Startup";
+    uint64_t seed = 1;
+    long frames = -1;     ///< -1: no frame limit
+    double seconds = -1;  ///< -1: no time limit
+    double raceLimit = 300;
+    bool json = false;
+    bool autopilot = true;
+    bool quiet = false;
+    std::string trace;
+    std::string plot;
+    float frameTime = 1.0f / 60.0f;
+};
+
+/// The windowed game's options, with their defaults.
+struct GameOptions {
+    std::string scene = "Startup";
+    uint64_t seed = 0;  ///< 0: from the clock
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string screenshot;
+    double at = 8;
+    long frames = 0;  ///< 0: no frame limit
+};
+
+/// Reads ironlap-sim's arguments (without the program name) into `options`.
+CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments, SimOptions& options);
+/// Reads ironlap's arguments (without the program name) into `options`.
+CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments, GameOptions& options);
+
+/// The arguments of main() after the program name, as strings.
+std::vector<std::string> argumentsOf(int argc, char** argv);
 
 }  // namespace ironlap

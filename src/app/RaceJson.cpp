@@ -1,5 +1,6 @@
 #include "app/RaceJson.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace ironlap {
@@ -30,6 +31,7 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 std::string number(double v, int decimals) {
+    if (!std::isfinite(v)) return "null";  // JSON has no inf or nan
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;

@@ -1,5 +1,6 @@
 #include "level/TrackBuilder.h"
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,17 +33,17 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
 }
 
 void TrackBuilder::created() {
-    const std::string path = (world().assetRoot() / trackFile).string();
-    auto file = TrackFile::load(path, trackFile);
-    if (!file) {
-        logError("Track of '" + object().path() + "': " + file.error());
-        return;
-    }
+    // Without its track the race can't be run: the scene is reported broken, not raced empty.
+    const auto refuse = [this](const std::string& why) {
+        logError("Track of '" + object().path() + "': " + why);
+        world().reportBrokenScene();
+    };
+    const auto path = pathInsideAssets(world().assetRoot(), trackFile);
+    if (!path) return refuse("TrackBuilder.trackFile: '" + trackFile + "' must stay inside the asset folder");
+    auto file = TrackFile::load(path->string(), trackFile);
+    if (!file) return refuse(file.error());
     auto shape = TrackShape::build(file.value());
-    if (!shape) {
-        logError("Track of '" + object().path() + "': " + shape.error());
-        return;
-    }
+    if (!shape) return refuse(shape.error());
     const TrackShape& s = shape.value();
     buildWaypoints(s);
     buildSurfaces(s);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/StrictJson.h"
 #include "trackshape/TrackJsonReader.h"
 #include "trackshape/TrackTheme.h"
 
@@ -14,6 +15,13 @@ namespace ironlap {
 namespace {
 
 using namespace trackjson;
+
+// Counts a file may give: far beyond any real track, low enough that a bad file can't make the
+// game build millions of objects.
+constexpr size_t kMostPoints = 5000;
+constexpr size_t kMostSceneryRules = 200;
+constexpr size_t kMostPlacedObjects = 5000;
+constexpr double kLongestLap = 50000;  // metres
 
 // A pair [min, max], or one number for both.
 bool readSpan(ObjectReader& r, std::string_view key, float& lo, float& hi, Range range, Checker& c) {
@@ -37,9 +45,9 @@ bool readPoints(const Json& root, float defaultWidth, TrackFile& track, Checker&
     auto it = root.find("points");
     if (it == root.end()) return c.fail("points", "missing (expected a list of at least 4 control points)");
     const Json& list = *it;
-    if (!list.is_array() || list.size() < 4)
+    if (!list.is_array() || list.size() < 4 || list.size() > kMostPoints)
         return c.fail("points",
-                      "expected a list of at least 4 control points, got " +
+                      "expected a list of 4 to " + std::to_string(kMostPoints) + " control points, got " +
                           (list.is_array() ? std::to_string(list.size()) + " points" : describe(list)));
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = indexed("points", i);
@@ -70,6 +78,14 @@ bool readPoints(const Json& root, float defaultWidth, TrackFile& track, Checker&
                           "lies " + formatNumber(std::round(d * 100) / 100) + " m from points[" +
                               std::to_string(i) + "]; neighbouring points must be at least 2 m apart");
     }
+    // Everything built along the lap (waypoints, meshes, scenery) grows with its length.
+    double lap = 0;
+    for (size_t i = 0; i < n; ++i)
+        lap += std::hypot(track.points[(i + 1) % n].x - track.points[i].x,
+                          track.points[(i + 1) % n].z - track.points[i].z);
+    if (lap > kLongestLap)
+        return c.fail("points", "the lap is " + formatNumber(std::round(lap / 100) / 10) +
+                                    " km long; at most " + formatNumber(kLongestLap / 1000) + " km");
     return true;
 }
 
@@ -101,8 +117,11 @@ bool readSceneryRule(const Json& node, const std::string& path, TrackFile& track
     if (density && !checkNumber(*density, r.path("density"), Range{0, 50, "per 100 m"}, rule.density, c))
         return false;
     if (at) {
-        if (!at->is_array() || at->empty())
-            return c.fail(r.path("at"), "expected a list of distances along the track, got " + describe(*at));
+        if (!at->is_array() || at->empty() || at->size() > kMostPlacedObjects)
+            return c.fail(r.path("at"),
+                          "expected a list of 1 to " + std::to_string(kMostPlacedObjects) +
+                              " distances along the track, got " +
+                              (at->is_array() ? std::to_string(at->size()) + " distances" : describe(*at)));
         for (size_t i = 0; i < at->size(); ++i) {
             float d = 0;
             if (!checkNumber((*at)[i], indexed(r.path("at"), i), Range{0, 100000, "m"}, d, c)) return false;
@@ -207,35 +226,15 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
     }
     if (const Json* j = root.object("theme")) readTrackTheme(*j, t.theme, c);
     if (const Json* j = root.find("scenery")) {
-        if (!j->is_array()) {
-            c.fail("scenery", "expected a list of scenery rules, got " + describe(*j));
+        if (!j->is_array() || j->size() > kMostSceneryRules) {
+            c.fail("scenery", "expected a list of at most " + std::to_string(kMostSceneryRules) +
+                                  " scenery rules, got " +
+                                  (j->is_array() ? std::to_string(j->size()) + " rules" : describe(*j)));
             return;
         }
         for (size_t i = 0; i < j->size() && !c.failed(); ++i)
             readSceneryRule((*j)[i], indexed("scenery", i), t, c);
     }
-}
-
-std::string jsonErrorText(const nlohmann::json::parse_error& e, std::string_view text) {
-    // The parser reports a byte offset; authors want a line and a column.
-    size_t line = 1;
-    size_t column = 1;
-    const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    // Keep only the parser's own explanation, which follows its "... column N: " prefix.
-    std::string what = e.what();
-    const size_t at = what.find("column ");
-    const size_t cut = what.find(": ", at == std::string::npos ? 0 : at);
-    if (cut != std::string::npos) what = what.substr(cut + 2);
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" +
-           what + ")";
 }
 
 }  // namespace
@@ -259,10 +258,9 @@ std::string_view sceneryKindName(TrackSceneryKind kind) {
 TrackResult<TrackFile> TrackFile::parse(std::string_view text, std::string source) {
     Checker c(source);
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        c.fail("", jsonErrorText(e, text));
+    std::string why;
+    if (!parseStrictJson(text, root, why)) {
+        c.fail("", why);
         return TrackResult<TrackFile>::failure(c.error());
     }
     if (!root.is_object()) {

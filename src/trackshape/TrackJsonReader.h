@@ -108,7 +108,10 @@ public:
     bool integer(std::string_view key, int& out, int min, int max) {
         const Json* j = find(key);
         if (!j) return true;
-        if (!j->is_number_integer() || j->get<long long>() < min || j->get<long long>() > max)
+        // An unsigned number above the largest signed one would read as negative.
+        if (!j->is_number_integer() ||
+            (j->is_number_unsigned() && j->get<unsigned long long>() > 2147483647ULL) ||
+            j->get<long long>() < min || j->get<long long>() > max)
             return c_.fail(path(key), "expected a whole number from " + std::to_string(min) + " to " +
                                           std::to_string(max) + ", got " + describe(*j));
         out = static_cast<int>(j->get<long long>());

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/GameSetup.h"
@@ -134,6 +135,36 @@ TEST(Level1RaceTest, TheRegistryBeforeTheTrackGivesTheSameRace) {
         EXPECT_EQ(registryFirst.cars[i].finishOrder, usual.cars[i].finishOrder);
         EXPECT_EQ(registryFirst.cars[i].finishTime, usual.cars[i].finishTime);
         EXPECT_EQ(registryFirst.cars[i].offRoad, usual.cars[i].offRoad);
+    }
+}
+
+TEST(Level1RaceTest, ATrackThatCanNotBeBuiltMarksTheSceneBroken) {
+    // Level1 with its track file replaced: outside the asset folder, missing, or refused by the
+    // track's checks. The scene itself loads, but it is reported broken so that the simulator
+    // stops at once instead of racing an empty scene to its time limit.
+    std::ifstream in(IRONLAP_SOURCE_DIR "/assets/scenes/Level1.json");
+    const std::string level1((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::pair<const char*, const char*> cases[] = {
+        {"/etc/hostname", "TrackBuilder.trackFile: '/etc/hostname' must stay inside the asset folder"},
+        {"../../../etc/hostname", "must stay inside the asset folder"},
+        {"tracks/Missing.track.json", "tracks/Missing.track.json: cannot open the file"},
+        {"scenes/Startup.json", "scenes/Startup.json: name: missing"},
+    };
+    for (const auto& [trackFile, expected] : cases) {
+        SCOPED_TRACE(trackFile);
+        std::string text = level1;
+        const std::string original = "tracks/Level1.track.json";
+        text.replace(text.find(original), original.size(), trackFile);
+        const std::string file = ::testing::TempDir() + "BrokenTrack.json";
+        std::ofstream(file) << text;
+        installSettingsStore(std::make_unique<MemorySettingsStore>());
+        DiagnosticCapture diagnostics;
+        auto world = makeHeadlessWorld({1, false}, nullptr);
+        world->loadSceneFile(file, "Level1");
+        EXPECT_EQ(world->brokenSceneLoads(), 1);
+        EXPECT_TRUE(diagnostics.has(Severity::Error, expected)) << diagnostics.entries().front().text;
+        world.reset();
+        CustomEventHandler::clearAll();
     }
 }
 

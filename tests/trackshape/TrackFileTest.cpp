@@ -12,6 +12,27 @@ std::string squareTrack(const std::string& extra) {
            (extra.empty() ? "" : ", ") + extra + "}";
 }
 
+std::string squareTrackWith(const std::string& points) {
+    return std::string(R"({"name": "Long", "width": 12, "points": )") + points + "}";
+}
+
+/// `count` points `spacing` metres apart on a line out and back (a thin loop).
+std::string manyPoints(int count, double spacing) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) {
+        const int along = i < count / 2 ? i : count - 1 - i;
+        list += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(along * spacing) + R"(, "z": )" +
+                (i < count / 2 ? "0" : "20") + "}";
+    }
+    return list + "]";
+}
+
+std::string repeated(const std::string& item, int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + item;
+    return list;
+}
+
 struct BrokenCase {
     const char* what;
     std::string text;
@@ -33,10 +54,10 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
         {"name not text", std::string(R"({"name": 3, "width": 12, "points": )") + kSquare + "}",
          "tracks/T.track.json: name: expected a non-empty text, got 3"},
         {"points not a list", R"({"name": "A", "width": 12, "points": {"x": 1}})",
-         "tracks/T.track.json: points: expected a list of at least 4 control points, got an object"},
+         "tracks/T.track.json: points: expected a list of 4 to 5000 control points, got an object"},
         {"too few points", R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": 0, "z": 50},
              {"x": 50, "z": 0}]})",
-         "tracks/T.track.json: points: expected a list of at least 4 control points, got 3 points"},
+         "tracks/T.track.json: points: expected a list of 4 to 5000 control points, got 3 points"},
         {"coordinate as text",
          R"({"name": "A", "width": 12, "points": [{"x": 0, "z": 0}, {"x": "abc", "z": 100},
              {"x": 100, "z": 100}, {"x": 100, "z": 0}]})",
@@ -127,6 +148,28 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
          "literal"},
         {"broken JSON", "{\n  \"name\": \"A\",\n  \"points\": [ {\"x\": 1,, } ]\n}",
          "tracks/T.track.json: line 3, column 23: not valid JSON"},
+        {"number too big for a double", squareTrack(R"("waypointSpacing": 1e999)"),
+         "tracks/T.track.json: a number is out of range (number overflow parsing '1e999')"},
+        {"key given twice", squareTrack(R"("verge": {"width": 3, "width": 30})"),
+         "tracks/T.track.json: verge: the key \"width\" is given twice"},
+        {"nested too deep", squareTrack(R"("comment": )" + std::string(300, '[') + std::string(300, ']')),
+         "tracks/T.track.json: comment[0][0]"},
+        {"seed beyond 64 bits",
+         squareTrack(R"("scenery": [{"kind": "tree", "density": 1, "seed": 18446744073709551615}])"),
+         "tracks/T.track.json: scenery[0].seed: expected a whole number from 0 to 2147483647"},
+        {"too many points", squareTrackWith(manyPoints(5001, 10)),
+         "tracks/T.track.json: points: expected a list of 4 to 5000 control points, got 5001 points"},
+        {"lap too long",
+         squareTrackWith(R"([{"x": -20000, "z": 0}, {"x": 20000, "z": 10}, {"x": -20000, "z": 20},
+             {"x": 20000, "z": 30}])"),
+         "tracks/T.track.json: points: the lap is 160 km long; at most 50 km"},
+        {"too many placed objects",
+         squareTrack(R"("scenery": [{"kind": "stand", "at": [)" + repeated("1", 5001) + "]}]"),
+         "tracks/T.track.json: scenery[0].at: expected a list of 1 to 5000 distances along the track, got "
+         "5001"},
+        {"too many scenery rules",
+         squareTrack(R"("scenery": [)" + repeated(R"({"kind": "tree", "density": 1})", 201) + "]"),
+         "tracks/T.track.json: scenery: expected a list of at most 200 scenery rules, got 201 rules"},
     };
     for (const BrokenCase& c : cases) {
         auto result = TrackFile::parse(c.text, "tracks/T.track.json");

@@ -10,6 +10,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ struct FieldInfo {
     size_t (*refCount)(const void* field) = nullptr;
     void (*writeRef)(void* field, size_t index, Component* value) = nullptr;  ///< index == size appends
     void (*clearRefs)(void* field) = nullptr;
+    // Numbers (and each number of a list): the values a file may give; the loader refuses others.
+    double least = -HUGE_VAL;
+    double most = HUGE_VAL;
 };
 
 /// One by-name operation of a component class.
@@ -224,6 +228,14 @@ public:
             static_assert(sizeof(F) == 0, "this field type cannot be authored");
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Limits the values a file may give the field declared last (a count, a mass, a radius): the
+    /// loader refuses a number outside [least, most], naming the file, the object and the field.
+    ComponentType& range(double least, double most) {
+        info_.fields.back().least = least;
+        info_.fields.back().most = most;
         return *this;
     }
 

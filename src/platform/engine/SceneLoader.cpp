@@ -1,5 +1,8 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +11,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/engine/StrictJson.h"
 #include "platform/engine/World.h"
 
 namespace ironlap {
@@ -19,7 +23,9 @@ struct SceneDocument {
     Json json;
 };
 
-void SceneDocumentDeleter::operator()(SceneDocument* d) const { delete d; }
+void SceneDocumentDeleter::operator()(SceneDocument* d) const {
+    delete d;
+}
 
 ComponentRegistry& componentRegistry() {
     static ComponentRegistry registry;
@@ -27,7 +33,8 @@ ComponentRegistry& componentRegistry() {
 }
 
 std::unique_ptr<SceneDocument, SceneDocumentDeleter> readSceneDocument(const std::filesystem::path& file,
-                                                                       std::string displayName, std::string& error) {
+                                                                       std::string displayName,
+                                                                       std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = displayName + ": can't open the file";
@@ -35,14 +42,10 @@ std::unique_ptr<SceneDocument, SceneDocumentDeleter> readSceneDocument(const std
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
     std::unique_ptr<SceneDocument, SceneDocumentDeleter> doc(new SceneDocument{displayName, {}});
-    try {
-        doc->json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        const size_t at = std::min<size_t>(e.byte, text.size());
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-        error = displayName + ": malformed JSON at line " + std::to_string(line) + ": " + e.what();
+    std::string why;
+    if (!parseStrictJson(buffer.str(), doc->json, why)) {
+        error = displayName + ": " + why;
         return nullptr;
     }
     if (!doc->json.is_object()) {
@@ -71,19 +74,29 @@ public:
     Builder(World& world, const SceneDocument& doc) : world_(world), doc_(doc) {}
 
     std::vector<SceneObject*> buildScene() {
-        const Json& objs = doc_.json.contains("objects") ? doc_.json["objects"] : Json();
-        if (!objs.is_array()) fail("", "objects", "expected an array of objects");
-        for (size_t i = 0; i < objs.size(); ++i) buildObject(objs[i], nullptr, "objects[" + std::to_string(i) + "]");
+        const auto objs = doc_.json.find("objects");
+        if (objs == doc_.json.end() || !objs->is_array()) fail("", "objects", "expected an array of objects");
+        for (size_t i = 0; i < objs->size(); ++i) {
+            const std::string where = "objects[" + std::to_string(i) + "]";
+            SceneObject& root = buildObject((*objs)[i], nullptr, where);
+            // References name roots by name: two of one name would make them pick one by order.
+            for (size_t j = 0; j + 1 < roots_.size(); ++j)
+                if (roots_[j]->name() == root.name())
+                    fail(where, "name",
+                         "a root object named '" + root.name() + "' comes earlier (objects[" +
+                             std::to_string(j) + "]); references to it would be ambiguous");
+        }
         applyFields();
         return roots_;
     }
 
     SceneObject* buildTemplateRoot() {
         template_ = true;
-        if (!doc_.json.contains("root")) fail("", "root", "a template file needs a \"root\" object");
-        SceneObject& root = buildObject(doc_.json["root"], nullptr, "root");
+        const auto root = doc_.json.find("root");
+        if (root == doc_.json.end()) fail("", "root", "a template file needs a \"root\" object");
+        SceneObject& built = buildObject(*root, nullptr, "root");
         applyFields();
-        return &root;
+        return &built;
     }
 
     /// The template's references to the placing scene, located from its root.
@@ -119,12 +132,18 @@ private:
 
     static std::string describeJson(const Json& v) {
         switch (v.type()) {
-            case Json::value_t::null: return "null";
-            case Json::value_t::boolean: return "a boolean";
-            case Json::value_t::string: return "a string";
-            case Json::value_t::array: return "an array";
-            case Json::value_t::object: return "an object";
-            default: return "a number";
+            case Json::value_t::null:
+                return "null";
+            case Json::value_t::boolean:
+                return "a boolean";
+            case Json::value_t::string:
+                return "a string";
+            case Json::value_t::array:
+                return "an array";
+            case Json::value_t::object:
+                return "an object";
+            default:
+                return "a number";
         }
     }
 
@@ -132,7 +151,8 @@ private:
         if (!entry.is_object()) fail(where, "", "expected an object");
         std::string name = "object";
         if (entry.contains("name")) {
-            if (!entry["name"].is_string()) fail(where, "name", "expected a string, got " + describeJson(entry["name"]));
+            if (!entry["name"].is_string())
+                fail(where, "name", "expected a string, got " + describeJson(entry["name"]));
             name = entry["name"].get<std::string>();
             where = parent ? parent->path() + "/" + name : name;
         }
@@ -142,7 +162,9 @@ private:
             if (!t.is_string()) fail(where, "template", "expected a template path string");
             std::string why;
             SceneObject* proto = world_.loadTemplate(t.get<std::string>(), &why);
-            if (!proto) fail(where, "template", "missing or broken template '" + t.get<std::string>() + "' (" + why + ")");
+            if (!proto)
+                fail(where, "template",
+                     "missing or broken template '" + t.get<std::string>() + "' (" + why + ")");
             object = &world_.instantiateDormant(*proto, parent);
             if (entry.contains("name")) object->setName(name);
             if (const auto* refs = world_.templateSceneRefs(t.get<std::string>()))
@@ -161,7 +183,8 @@ private:
         if (entry.contains("children")) {
             const Json& kids = entry["children"];
             if (!kids.is_array()) fail(path, "children", "expected an array");
-            for (size_t i = 0; i < kids.size(); ++i) buildObject(kids[i], object, path + "/children[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < kids.size(); ++i)
+                buildObject(kids[i], object, path + "/children[" + std::to_string(i) + "]");
         }
         return *object;
     }
@@ -188,12 +211,44 @@ private:
     Vec3 readVec3(const Json& v, const std::string& path, const std::string& field) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(path, field, "expected an array of 3 numbers, got " + describeJson(v));
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {readFloat(v[0], path, field + "[0]"), readFloat(v[1], path, field + "[1]"),
+                readFloat(v[2], path, field + "[2]")};
+    }
+
+    /// A number as a float; one beyond the range of a float (it would become infinite) is refused.
+    float readFloat(const Json& v, const std::string& path, const std::string& field) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+            fail(path, field, "the number " + v.dump() + " is beyond the range of a float");
+        return static_cast<float>(d);
+    }
+
+    /// An integer as an int; one that does not fit (it would wrap around) is refused.
+    int readInt(const Json& v, const std::string& path, const std::string& field, long long least,
+                long long most) {
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<unsigned long long>() <= static_cast<unsigned long long>(most)
+                              : v.get<long long>() >= least && v.get<long long>() <= most;
+        if (!v.is_number_integer() || !fits)
+            fail(path, field,
+                 "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+                     ", got " + (v.is_number() ? v.dump() : describeJson(v)));
+        return static_cast<int>(v.get<long long>());
+    }
+
+    /// Refuses a number outside the range the component class declares for the field.
+    void checkRange(double value, const FieldInfo& f, const std::string& path, const std::string& field) {
+        if (value < f.least || value > f.most) {
+            std::ostringstream text;
+            text << "expected a number from " << f.least << " to " << f.most << ", got " << value;
+            fail(path, field, text.str());
+        }
     }
 
     void readHeader(const Json& entry, SceneObject& o, const std::string& path) {
-        static const std::unordered_set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation",
-                                                              "scale", "components", "children", "template"};
+        static const std::unordered_set<std::string> known = {"name",     "tag",      "layer", "active",
+                                                              "position", "rotation", "scale", "components",
+                                                              "children", "template"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!known.count(it.key())) fail(path, it.key(), "unknown object property");
         if (entry.contains("tag")) {
@@ -201,9 +256,7 @@ private:
             o.setTag(entry["tag"].get<std::string>());
         }
         if (entry.contains("layer")) {
-            const Json& l = entry["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail(path, "layer", "expected an integer 0..31");
-            o.setLayer(l.get<int>());
+            o.setLayer(readInt(entry["layer"], path, "layer", 0, 31));
         }
         if (entry.contains("active")) {
             if (!entry["active"].is_boolean()) fail(path, "active", "expected a boolean");
@@ -212,7 +265,12 @@ private:
         Transform& t = o.transform();
         if (entry.contains("position")) t.setLocalPosition(readVec3(entry["position"], path, "position"));
         if (entry.contains("rotation")) t.setLocalEulerAngles(readVec3(entry["rotation"], path, "rotation"));
-        if (entry.contains("scale")) t.setLocalScale(readVec3(entry["scale"], path, "scale"));
+        if (entry.contains("scale")) {
+            const Vec3 scale = readVec3(entry["scale"], path, "scale");
+            // A zero axis flattens the object and leaves its transform without an inverse.
+            if (scale.x == 0 || scale.y == 0 || scale.z == 0) fail(path, "scale", "no axis may be 0");
+            t.setLocalScale(scale);
+        }
     }
 
     void addComponent(const Json& entry, SceneObject& owner, const std::string& path, size_t index) {
@@ -231,7 +289,8 @@ private:
         if (entry.contains("path")) {
             if (!entry["path"].is_string()) fail(path, where + ".path", "expected a string");
             target = owner.findByPath(entry["path"].get<std::string>());
-            if (!target) fail(path, where + ".path", "no object '" + entry["path"].get<std::string>() + "' below");
+            if (!target)
+                fail(path, where + ".path", "no object '" + entry["path"].get<std::string>() + "' below");
             targetPath = pathOf(*target);
         }
         Component* c = nullptr;
@@ -271,22 +330,39 @@ private:
     template <class T>
     T readScalar(const Json& v, const std::string& path, const std::string& field, const FieldInfo& f) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            if (!v.is_boolean())
+                fail(path, field,
+                     "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
         } else if constexpr (std::is_same_v<T, int>) {
-            if (!v.is_number_integer()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            if (!v.is_number_integer())
+                fail(path, field,
+                     "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            const int value = readInt(v, path, field, INT_MIN, INT_MAX);
+            checkRange(value, f, path, field);
+            return value;
         } else if constexpr (std::is_same_v<T, float>) {
-            if (!v.is_number()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            if (!v.is_number())
+                fail(path, field,
+                     "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            const float value = readFloat(v, path, field);
+            checkRange(value, f, path, field);
+            return value;
         } else {
-            if (!v.is_string()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+            if (!v.is_string())
+                fail(path, field,
+                     "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
         }
         return v.get<T>();
     }
 
     template <class T>
-    std::vector<T> readList(const Json& v, const std::string& path, const std::string& field, const FieldInfo& f) {
-        if (!v.is_array()) fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+    std::vector<T> readList(const Json& v, const std::string& path, const std::string& field,
+                            const FieldInfo& f) {
+        if (!v.is_array())
+            fail(path, field, "expected " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
         std::vector<T> out;
-        for (size_t i = 0; i < v.size(); ++i) out.push_back(readScalar<T>(v[i], path, field + "[" + std::to_string(i) + "]", f));
+        for (size_t i = 0; i < v.size(); ++i)
+            out.push_back(readScalar<T>(v[i], path, field + "[" + std::to_string(i) + "]", f));
         return out;
     }
 
@@ -298,15 +374,17 @@ private:
             const Json& k = v[i];
             const std::string at = field + "[" + std::to_string(i) + "]";
             CurveKey key;
+            const auto number = [&](const char* name) { return k.contains(name) && k[name].is_number(); };
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number()) {
-                key.time = k[0].get<float>();
-                key.value = k[1].get<float>();
-            } else if (k.is_object() && k.contains("time") && k.contains("value") && k["time"].is_number() && k["value"].is_number()) {
-                key.time = k["time"].get<float>();
-                key.value = k["value"].get<float>();
+                key.time = readFloat(k[0], path, at);
+                key.value = readFloat(k[1], path, at);
+            } else if (k.is_object() && number("time") && number("value") &&
+                       (number("in") || !k.contains("in")) && (number("out") || !k.contains("out"))) {
+                key.time = readFloat(k["time"], path, at + ".time");
+                key.value = readFloat(k["value"], path, at + ".value");
                 if (k.contains("in") || k.contains("out")) hasTangents = true;
-                if (k.contains("in")) key.inTangent = k["in"].get<float>();
-                if (k.contains("out")) key.outTangent = k["out"].get<float>();
+                if (k.contains("in")) key.inTangent = readFloat(k["in"], path, at + ".in");
+                if (k.contains("out")) key.outTangent = readFloat(k["out"], path, at + ".out");
             } else {
                 fail(path, at, "expected [time, value] or {\"time\", \"value\", \"in\", \"out\"}");
             }
@@ -323,59 +401,94 @@ private:
         return Curve(std::move(keys));
     }
 
-    Component* resolveComponent(const Json& v, const FieldInfo& f, const std::string& path, const std::string& field) {
+    Component* resolveComponent(const Json& v, const FieldInfo& f, const std::string& path,
+                                const std::string& field) {
         SceneObject* o = resolve(v, path, field);
         if (!o) return nullptr;
         Component* c = f.findOn(*o);
-        if (!c) fail(path, field, "'" + v["ref"].get<std::string>() + "' has no " + f.referencedType + " component");
+        if (!c)
+            fail(path, field,
+                 "'" + v["ref"].get<std::string>() + "' has no " + f.referencedType + " component");
         return c;
     }
 
-    void applyField(Component& c, const FieldInfo& f, const Json& v, const std::string& path, const std::string& field) {
+    void applyField(Component& c, const FieldInfo& f, const Json& v, const std::string& path,
+                    const std::string& field) {
         void* p = f.address(c);
         switch (f.kind) {
-            case FieldKind::Bool: *static_cast<bool*>(p) = readScalar<bool>(v, path, field, f); break;
-            case FieldKind::Int: *static_cast<int*>(p) = readScalar<int>(v, path, field, f); break;
-            case FieldKind::Enum: f.writeEnum(p, readScalar<int>(v, path, field, f)); break;
-            case FieldKind::Float: *static_cast<float*>(p) = readScalar<float>(v, path, field, f); break;
-            case FieldKind::String: *static_cast<std::string*>(p) = readScalar<std::string>(v, path, field, f); break;
-            case FieldKind::Vector3: *static_cast<Vec3*>(p) = readVec3(v, path, field); break;
+            case FieldKind::Bool:
+                *static_cast<bool*>(p) = readScalar<bool>(v, path, field, f);
+                break;
+            case FieldKind::Int:
+                *static_cast<int*>(p) = readScalar<int>(v, path, field, f);
+                break;
+            case FieldKind::Enum:
+                f.writeEnum(p, readScalar<int>(v, path, field, f));
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(p) = readScalar<float>(v, path, field, f);
+                break;
+            case FieldKind::String:
+                *static_cast<std::string*>(p) = readScalar<std::string>(v, path, field, f);
+                break;
+            case FieldKind::Vector3:
+                *static_cast<Vec3*>(p) = readVec3(v, path, field);
+                break;
             case FieldKind::Vector4: {
                 if (!v.is_array() || v.size() != 4) fail(path, field, "expected an array of 4 numbers");
                 const auto n = readList<float>(v, path, field, f);
                 *static_cast<Vec4*>(p) = {n[0], n[1], n[2], n[3]};
                 break;
             }
-            case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = readList<float>(v, path, field, f); break;
-            case FieldKind::IntList: *static_cast<std::vector<int>*>(p) = readList<int>(v, path, field, f); break;
-            case FieldKind::StringList: *static_cast<std::vector<std::string>*>(p) = readList<std::string>(v, path, field, f); break;
+            case FieldKind::FloatList:
+                *static_cast<std::vector<float>*>(p) = readList<float>(v, path, field, f);
+                break;
+            case FieldKind::IntList:
+                *static_cast<std::vector<int>*>(p) = readList<int>(v, path, field, f);
+                break;
+            case FieldKind::StringList:
+                *static_cast<std::vector<std::string>*>(p) = readList<std::string>(v, path, field, f);
+                break;
             case FieldKind::Vector3List: {
                 if (!v.is_array()) fail(path, field, "expected an array of [x, y, z] arrays");
                 auto& out = *static_cast<std::vector<Vec3>*>(p);
                 out.clear();
-                for (size_t i = 0; i < v.size(); ++i) out.push_back(readVec3(v[i], path, field + "[" + std::to_string(i) + "]"));
+                for (size_t i = 0; i < v.size(); ++i)
+                    out.push_back(readVec3(v[i], path, field + "[" + std::to_string(i) + "]"));
                 break;
             }
-            case FieldKind::CurveKeys: *static_cast<Curve*>(p) = readCurve(v, path, field); break;
+            case FieldKind::CurveKeys:
+                *static_cast<Curve*>(p) = readCurve(v, path, field);
+                break;
             case FieldKind::Template: {
                 auto& t = *static_cast<TemplateRef*>(p);
-                if (v.is_null()) { t = {}; break; }
-                if (!v.is_string()) fail(path, field, "expected a template path string, got " + describeJson(v));
+                if (v.is_null()) {
+                    t = {};
+                    break;
+                }
+                if (!v.is_string())
+                    fail(path, field, "expected a template path string, got " + describeJson(v));
                 t.path = v.get<std::string>();
                 std::string why;
                 t.prototype.reset(world_.loadTemplate(t.path, &why));
-                if (!t.prototype) fail(path, field, "missing or broken template '" + t.path + "' (" + why + ")");
+                if (!t.prototype)
+                    fail(path, field, "missing or broken template '" + t.path + "' (" + why + ")");
                 break;
             }
-            case FieldKind::ObjectRef: static_cast<Ref<SceneObject>*>(p)->reset(resolve(v, path, field)); break;
+            case FieldKind::ObjectRef:
+                static_cast<Ref<SceneObject>*>(p)->reset(resolve(v, path, field));
+                break;
             case FieldKind::ObjectRefList: {
                 if (!v.is_array()) fail(path, field, "expected an array of object references");
                 auto& out = *static_cast<std::vector<Ref<SceneObject>>*>(p);
                 out.clear();
-                for (size_t i = 0; i < v.size(); ++i) out.emplace_back(resolve(v[i], path, field + "[" + std::to_string(i) + "]"));
+                for (size_t i = 0; i < v.size(); ++i)
+                    out.emplace_back(resolve(v[i], path, field + "[" + std::to_string(i) + "]"));
                 break;
             }
-            case FieldKind::ComponentRef: f.writeRef(p, 0, resolveComponent(v, f, path, field)); break;
+            case FieldKind::ComponentRef:
+                f.writeRef(p, 0, resolveComponent(v, f, path, field));
+                break;
             case FieldKind::ComponentRefList: {
                 if (!v.is_array()) fail(path, field, "expected an array of object references");
                 f.clearRefs(p);
@@ -426,7 +539,8 @@ private:
 
 }  // namespace
 
-bool buildSceneObjects(World& world, SceneDocument& document, std::vector<SceneObject*>& roots, std::string& error) {
+bool buildSceneObjects(World& world, SceneDocument& document, std::vector<SceneObject*>& roots,
+                       std::string& error) {
     Builder builder(world, document);
     try {
         roots = builder.buildScene();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -526,6 +528,18 @@ namespace {
 std::string sceneFileName(std::string_view name) {
     return "scenes/" + std::string(name) + ".json";
 }
+
+/// The scene file of `name` under the asset folder, or an error when the name leads outside it
+/// (a scene name comes from a file: LoadingScene.firstScene, a menu button).
+std::optional<std::filesystem::path> sceneFile(const std::filesystem::path& root, std::string_view name,
+                                               std::string& error) {
+    const std::string display = sceneFileName(name);
+    auto file = name.empty() || name.find('/') != std::string_view::npos ? std::nullopt
+                                                                         : pathInsideAssets(root, display);
+    if (!file)
+        error = "scene name '" + std::string(name) + "' must name a file in the asset folder's scenes/";
+    return file;
+}
 }  // namespace
 
 bool World::commitLoad(std::vector<SceneObject*> newRoots, std::string_view name) {
@@ -549,18 +563,20 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string_view na
     std::vector<SceneObject*> newRoots;
     if (!doc || !buildSceneObjects(*this, *doc, newRoots, error)) {
         logError("Can't load scene '" + std::string(name) + "': " + error);
+        ++brokenSceneLoads_;
         return false;
     }
     return commitLoad(std::move(newRoots), name);
 }
 
 bool World::loadSceneNow(std::string_view name) {
-    const std::string display = sceneFileName(name);
     std::string error;
-    auto doc = readSceneDocument(settings_.assetRoot / display, display, error);
+    const auto file = sceneFile(settings_.assetRoot, name, error);
+    auto doc = file ? readSceneDocument(*file, sceneFileName(name), error) : nullptr;
     std::vector<SceneObject*> newRoots;
     if (!doc || !buildSceneObjects(*this, *doc, newRoots, error)) {
         logError("Can't load scene '" + std::string(name) + "': " + error);
+        ++brokenSceneLoads_;
         return false;
     }
     return commitLoad(std::move(newRoots), name);
@@ -580,10 +596,10 @@ const SceneLoadStatus& World::loadSceneInBackground(std::string_view name) {
 void World::stepBackgroundLoad() {
     BackgroundState& b = *backgroundState_;
     std::string error;
-    const std::string display = sceneFileName(b.name);
     switch (b.stage++) {
         case 0:  // read and parse
-            b.document.reset(readSceneDocument(settings_.assetRoot / display, display, error).release());
+            if (const auto file = sceneFile(settings_.assetRoot, b.name, error))
+                b.document.reset(readSceneDocument(*file, sceneFileName(b.name), error).release());
             background_.progress = 0.34f;
             break;
         case 1:  // build the dormant objects
@@ -601,34 +617,10 @@ void World::stepBackgroundLoad() {
     }
     if (b.stage == 1 && b.document) return;
     logError("Can't load scene '" + b.name + "': " + error);
+    ++brokenSceneLoads_;
     background_.failed = true;
     background_.done = true;
     backgroundState_.reset();
-}
-
-SceneObject* World::loadTemplate(std::string_view path, std::string* errorOut) {
-    auto fail = [&](const std::string& text) -> SceneObject* {
-        if (errorOut)
-            *errorOut = text;
-        else
-            logError(text);
-        return nullptr;
-    };
-    const std::string key(path);
-    if (auto it = templates_.find(key); it != templates_.end()) {
-        if (it->second) return it->second.get();
-        if (loadingTemplates_.count(key)) return fail("Template '" + key + "' includes itself");
-    }
-    if (key.find("..") != std::string::npos || (!key.empty() && key.front() == '/'))
-        return fail("Template path '" + key + "' must stay inside the asset folder");
-    loadingTemplates_.insert(key);
-    std::string error;
-    auto doc = readSceneDocument(settings_.assetRoot / key, key, error);
-    SceneObject* root = doc ? buildTemplate(*this, *doc, error) : nullptr;
-    loadingTemplates_.erase(key);
-    if (!root) return fail("Can't load template '" + key + "': " + error);
-    templates_[key] = Ref<SceneObject>(root);
-    return root;
 }
 
 }  // namespace ironlap

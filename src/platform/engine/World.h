@@ -137,6 +137,12 @@ public:
         return it == templateSceneRefs_.end() ? nullptr : &it->second;
     }
     const std::filesystem::path& assetRoot() const { return settings_.assetRoot; }
+    /// Marks the scene being loaded as broken: a component whose authored data can't be used (a
+    /// track that fails its checks) reports it from created(), after its own error naming the file.
+    void reportBrokenScene() { ++brokenSceneLoads_; }
+    /// Scene loads that failed or were reported broken since the World was made. A tool that was
+    /// asked for one scene exits non-zero when this is above 0.
+    int brokenSceneLoads() const { return brokenSceneLoads_; }
 
     // ---- systems ----
     template <class T>
@@ -218,12 +224,13 @@ private:
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<DelayedCall> delayed_;
     std::unordered_map<std::string, Ref<SceneObject>> templates_;
-    std::unordered_set<std::string> loadingTemplates_;
+    std::vector<std::string> loadingTemplates_;  // the chain of templates being loaded, outermost first
     std::unordered_map<std::string, std::vector<TemplateSceneRef>> templateSceneRefs_;
     SceneObject* templateHolder_ = nullptr;
 
     std::string sceneName_;
     std::string pendingScene_;
+    int brokenSceneLoads_ = 0;
     SceneLoadStatus background_;
     struct BackgroundState;
     std::unique_ptr<BackgroundState> backgroundState_;

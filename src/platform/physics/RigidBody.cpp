@@ -34,6 +34,7 @@ RigidBody::~RigidBody() {
 void RigidBody::describe(ComponentType<RigidBody>& t) {
     t.name("RigidBody")
         .field("mass", &RigidBody::mass_)
+        .range(0.001, 1e6)
         .field("linearDrag", &RigidBody::linearDrag_)
         .field("angularDrag", &RigidBody::angularDrag_)
         .field("affectedByGravity", &RigidBody::affectedByGravity_)

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Diagnostics.h"
-#include "platform/render/AssetPath.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace ironlap {

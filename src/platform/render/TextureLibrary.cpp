@@ -1,7 +1,7 @@
 #include "platform/render/TextureLibrary.h"
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Diagnostics.h"
-#include "platform/render/AssetPath.h"
 
 namespace ironlap {
 

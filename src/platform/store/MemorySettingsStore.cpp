@@ -35,13 +35,17 @@ void MemorySettingsStore::setString(std::string_view key, std::string_view value
     values_.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
-bool MemorySettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemorySettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void MemorySettingsStore::deleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
-void MemorySettingsStore::deleteAll() { values_.clear(); }
+void MemorySettingsStore::deleteAll() {
+    values_.clear();
+}
 
 }  // namespace ironlap

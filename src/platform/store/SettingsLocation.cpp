@@ -23,7 +23,8 @@ std::filesystem::path absoluteFromEnvironment(const char* name) {
 std::filesystem::path homeFolder() {
     std::filesystem::path home = absoluteFromEnvironment("HOME");
     if (!home.empty()) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
     return {};
 }
 
@@ -47,8 +48,9 @@ std::filesystem::path defaultSettingsPath() {
 std::unique_ptr<SettingsStore> openDefaultSettingsStore() {
     const std::filesystem::path file = defaultSettingsPath();
     if (file.empty()) {
-        logError("No home folder for the settings file (neither XDG_DATA_HOME nor HOME is set); "
-                 "progress will not be saved this session");
+        logError(
+            "No home folder for the settings file (neither XDG_DATA_HOME nor HOME is set); "
+            "progress will not be saved this session");
         return std::make_unique<MemorySettingsStore>();
     }
     return std::make_unique<SqliteSettingsStore>(file);

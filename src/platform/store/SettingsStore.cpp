@@ -10,7 +10,9 @@ std::unique_ptr<SettingsStore>& installedStore() {
 }
 }  // namespace
 
-SettingsStore& settingsStore() { return *installedStore(); }
+SettingsStore& settingsStore() {
+    return *installedStore();
+}
 
 std::unique_ptr<SettingsStore> installSettingsStore(std::unique_ptr<SettingsStore> store) {
     if (!store) store = std::make_unique<MemorySettingsStore>();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -17,6 +18,7 @@ namespace ironlap {
 struct SqliteSettingsStore::OpenFailure {
     std::string reason;
     bool fileAtFault = true;
+    bool readOnly = false;  ///< the file (or its folder) can be read but not written
 };
 
 namespace {
@@ -37,23 +39,26 @@ private:
     sqlite3_stmt* statement_;
 };
 
-/// Result codes that say nothing is wrong with the file itself.
-bool momentaryFailure(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-        case SQLITE_READONLY: return true;
-        default: return false;
+/// The file's path as a SQLite URI path ("%", "?" and "#" escaped).
+std::string uriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
+    return out;
 }
 
 /// Binds text for the statement's next run; the bytes must outlive it (they do: every run is reset
 /// before the operation returns). An empty view may carry no pointer, which would bind a null.
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
 }
 
 std::string inQuotes(std::string_view text) {
@@ -80,12 +85,28 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, SqliteSetti
     recoverFrom(failure);
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { closeDatabase(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    closeDatabase();
+}
 
 void SqliteSettingsStore::recoverFrom(const OpenFailure& failure) {
     std::error_code ec;
-    const bool present = std::filesystem::symlink_status(file_, ec).type() != std::filesystem::file_type::not_found;
-    if (failure.fileAtFault && present) {
+    const bool present =
+        std::filesystem::symlink_status(file_, ec).type() != std::filesystem::file_type::not_found;
+    if (!failure.fileAtFault) {
+        // The file stays exactly as found; the session runs on the values it holds.
+        const int read = present ? readIntoMemory() : (openMemory() ? 0 : -1);
+        const std::string values = read > 0 ? "read " + std::to_string(read) + " settings from it; " : "";
+        if (failure.readOnly)
+            logWarning("Settings file " + inQuotes(file_.string()) + " is read-only; " + values +
+                       "nothing will be saved this session");
+        else
+            logError("Can't open settings file " + inQuotes(file_.string()) + " (" + failure.reason + "); " +
+                     values + "progress will not be saved this session");
+        if (read < 0) logError("Can't set up the in-memory settings store; nothing will be kept");
+        return;
+    }
+    if (present) {
         const std::filesystem::path aside = moveCorruptFileAside(file_, ec);
         if (!aside.empty()) {
             logError("Settings file " + inQuotes(file_.string()) + " is unusable (" + failure.reason +
@@ -103,20 +124,18 @@ void SqliteSettingsStore::recoverFrom(const OpenFailure& failure) {
                      ") and can't be moved aside (" + ec.message() +
                      "); progress will not be saved this session");
         }
-    } else {
-        logError("Can't open settings file " + inQuotes(file_.string()) + " (" + failure.reason +
-                 "); progress will not be saved this session");
     }
     if (!openMemory()) logError("Can't set up the in-memory settings store; nothing will be kept");
 }
 
 bool SqliteSettingsStore::openFile(OpenFailure& failure) {
     const auto fail = [&](int code, std::string reason) {
-        failure = {std::move(reason), !momentaryFailure(code)};
+        failure = {std::move(reason), fileAtFault(code), (code & 0xff) == SQLITE_READONLY};
         return false;
     };
-    if (std::string problem = settingsFileProblem(file_); !problem.empty()) {
-        failure = {std::move(problem), true};
+    const FileLook look = lookAtSettingsFile(file_);
+    if (!look.problem.empty()) {
+        failure = {look.problem, look.fileAtFault};
         return false;
     }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -130,33 +149,81 @@ bool SqliteSettingsStore::openFile(OpenFailure& failure) {
     if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     // Look before changing anything: another program's database must be left exactly as it was.
-    const SchemaCheck check = checkSettingsSchema(db_, kApplicationId, kFormatVersion);
+    const SchemaCheck check = checkSettingsSchema(db_, kApplicationId, kFormatVersion, look.fresh);
     if (check.state == SchemaState::Failed) return fail(check.code, check.problem);
     if (check.state == SchemaState::Unusable) {
         failure = {check.problem, true};
         return false;
     }
 
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    // A new file gets its table in one rollback-journal transaction before it switches to the
+    // log: killed half-way, the journal rolls it back to zero bytes, which is new again, never to
+    // a database without tables (which would be a damaged file).
+    if (check.state == SchemaState::Empty) {
+        rc = createSettingsSchema(db_, kApplicationId, kFormatVersion);
+        if (rc != SQLITE_OK)
+            return fail(rc, std::string("can't create the settings table: ") + sqlite3_errstr(rc));
+    }
     std::string journal;
     rc = settingsQueryText(db_, "PRAGMA journal_mode = WAL", journal);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     if (journal != "wal")
-        logWarning("Settings file " + inQuotes(file_.string()) + " can't use a write-ahead log (journal mode " +
-                   journal + "); writes stay safe but slower");
-    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-
-    if (check.state == SchemaState::Empty) {
-        rc = createSettingsSchema(db_, kApplicationId, kFormatVersion);
-        if (rc != SQLITE_OK) return fail(rc, std::string("can't create the settings table: ") + sqlite3_errstr(rc));
-    }
+        logWarning("Settings file " + inQuotes(file_.string()) +
+                   " can't use a write-ahead log (journal mode " + journal +
+                   "); writes stay safe but slower");
     if (!prepareStatements()) return fail(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
+int SqliteSettingsStore::readIntoMemory() {
+    if (!openMemory()) return -1;
+    // Read-only first; a file whose log index can't be made (no space, a read-only folder) is
+    // read once more as immutable, which needs no index and no locks but ignores its log.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        sqlite3* source = nullptr;
+        const std::string uri = "file:" + uriPath(file_) + "?" + mode;
+        int copied = -1;
+        if (sqlite3_open_v2(uri.c_str(), &source,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_db_config(source, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(source, options_.busyTimeoutMs);
+            const SchemaCheck check = checkSettingsSchema(source, kApplicationId, kFormatVersion, false);
+            if (check.state == SchemaState::Ours) copied = copyRows(source);
+            if (check.state == SchemaState::Unusable) copied = 0;
+        }
+        sqlite3_close(source);
+        if (copied >= 0) return copied;
+    }
+    return 0;
+}
+
+int SqliteSettingsStore::copyRows(sqlite3* source) {
+    sqlite3_stmt* rows = nullptr;
+    int copied = 0;
+    if (sqlite3_prepare_v2(source, "SELECT key, kind, value FROM settings", -1, &rows, nullptr) != SQLITE_OK)
+        return -1;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        StatementScope scope(put_);
+        const auto* key = sqlite3_column_text(rows, 0);
+        sqlite3_bind_text64(
+            put_, 1, reinterpret_cast<const char*>(key ? key : reinterpret_cast<const unsigned char*>("")),
+            static_cast<sqlite3_uint64>(sqlite3_column_bytes(rows, 0)), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_value(put_, 2, sqlite3_column_value(rows, 1));
+        sqlite3_bind_value(put_, 3, sqlite3_column_value(rows, 2));
+        if (sqlite3_step(put_) == SQLITE_DONE) ++copied;
+    }
+    sqlite3_finalize(rows);
+    return rc == SQLITE_DONE ? copied : -1;
+}
+
 bool SqliteSettingsStore::openMemory() {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         createSettingsSchema(db_, kApplicationId, kFormatVersion) != SQLITE_OK || !prepareStatements()) {
         closeDatabase();
         return false;
@@ -169,9 +236,10 @@ bool SqliteSettingsStore::prepareStatements() {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
     };
     return prepare("SELECT kind, value FROM settings WHERE key = ?1", get_) &&
-           prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                   put_) &&
+           prepare(
+               "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               put_) &&
            prepare("SELECT 1 FROM settings WHERE key = ?1", has_) &&
            prepare("DELETE FROM settings WHERE key = ?1", remove_) && prepare("DELETE FROM settings", clear_);
 }
@@ -218,17 +286,22 @@ float SqliteSettingsStore::getFloat(std::string_view key, float fallback) const 
     StatementScope scope(get_);
     if (!readRow(key, Kind::Float)) return fallback;
     switch (sqlite3_column_type(get_, 1)) {
-        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(get_, 1));
-        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();  // the database keeps NaN as null
-        default: return fallback;
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(get_, 1));
+        case SQLITE_NULL:
+            return std::numeric_limits<float>::quiet_NaN();  // the database keeps NaN as null
+        default:
+            return fallback;
     }
 }
 
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view fallback) const {
     if (!get_) return std::string(fallback);
     StatementScope scope(get_);
-    if (!readRow(key, Kind::String) || sqlite3_column_type(get_, 1) != SQLITE_TEXT) return std::string(fallback);
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(get_, 1));
+    if (!readRow(key, Kind::String) || sqlite3_column_type(get_, 1) != SQLITE_TEXT)
+        return std::string(fallback);
+    // The text accessor gives UTF-8 whatever the file's own text encoding (a file may keep UTF-16).
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get_, 1)));
 }
 

@@ -5,10 +5,15 @@
 // transaction, committed before the call returns. A process killed at any moment loses at most
 // the write in flight; the file is never left damaged (docs/settings-store.md).
 //
-// A file that cannot be used (not a database, another program's database, a damaged one, an I/O
-// error while opening) is renamed to "<name>.corrupt-<n>", its -wal and -shm companions with it,
-// one error naming the file is logged, and the store starts on defaults in a fresh file. It is
-// never deleted. When no file can be had at all the store keeps working in memory.
+// A file that is damaged (SQLite reports it not a database or corrupt, quick_check fails, it reads
+// as empty though it is not a new file) or not ours (another program's database, another layout)
+// is renamed to "<name>.corrupt-<n>", its -wal and -shm companions with it, one error naming the
+// file is logged, and the store starts on defaults in a fresh file. It is never deleted.
+//
+// Any other failure (an I/O error, a full disk, a lock held by another copy of the game, a
+// read-only file or folder, no permission) is the moment's, not the file's: the file is left
+// exactly as found, the values it holds are read into memory where possible, and the session runs
+// on them without saving (one error, or for a read-only file one warning).
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +64,10 @@ private:
 
     bool openFile(OpenFailure& failure);
     bool openMemory();
+    /// Opens the memory store and copies the file's settings into it, opening the file read-only.
+    /// Returns the number of settings read, or -1 when not even the memory store could be made.
+    int readIntoMemory();
+    int copyRows(sqlite3* source);
     bool prepareStatements();
     void closeDatabase();
     void recoverFrom(const OpenFailure& failure);

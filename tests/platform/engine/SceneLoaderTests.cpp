@@ -24,6 +24,7 @@ public:
     static void describe(ComponentType<Settings>& t) {
         t.name("Settings")
             .field("torque", &Settings::torque)
+            .range(0, 1e6)
             .field("player", &Settings::player)
             .field("nick", &Settings::nick)
             .field("ratios", &Settings::ratios)
@@ -36,6 +37,14 @@ public:
             .field("effect", &Settings::effect);
     }
 };
+
+/// A scene of one chain of objects, each the only child of the one before.
+std::string deepScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
 
 class SceneLoaderTest : public EngineTest {
 protected:
@@ -82,22 +91,64 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndTemplates) {
 }
 
 TEST_F(SceneLoaderTest, BrokenFilesFailWithOneErrorNamingFileObjectAndField) {
-    struct Case { const char* name; const char* text; const char* expected; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"Malformed", R"({"objects": [ {"name": "A",, } ]})", "malformed JSON at line 1"},
+        {"Malformed", R"({"objects": [ {"name": "A",, } ]})", "line 1, column 28: not valid JSON"},
+        {"NumberTooBig", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+         "a number is out of range (number overflow parsing '1e999')"},
+        {"KeyGivenTwice", R"({"objects": [{"name": "A", "name": "B"}]})",
+         "objects[0]: the key \"name\" is given twice"},
+        {"NestedTooDeep", deepScene(16000), "nested more than 256 levels deep"},
+        {"RootNamedTwice", R"({"objects": [{"name": "A"}, {"name": "A"}]})",
+         "objects[1]: name: a root object named 'A' comes earlier (objects[0])"},
+        {"ZeroScale", R"({"objects": [{"name": "A", "scale": [0, 0, 0]}]})", "A: scale: no axis may be 0"},
+        {"PositionBeyondFloat", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "A: position[1]: the number 1e+39 is beyond the range of a float"},
+        {"FloatFieldBeyondFloat",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"torque": 1e39}}]}]})",
+         "A: Settings.torque: the number 1e+39 is beyond the range of a float"},
+        {"FieldBelowItsRange",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"torque": -5}}]}]})",
+         "A: Settings.torque: expected a number from 0 to 1e+06, got -5"},
+        {"LayerThatWouldWrap", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+         "A: layer: expected a whole number from 0 to 31, got 4294967297"},
+        {"IntThatWouldWrap",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": 4294967296}}]}]})",
+         "A: Probe.value: expected a whole number from -2147483648 to 2147483647, got 4294967296"},
+        {"CurveTangentNotANumber",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"curve": [{"time": 0, "value": 0, "in": "x"}]}}]}]})",
+         "A: Settings.curve[0]: expected [time, value]"},
+        {"TemplateCycle", R"({"objects": [{"name": "A", "template": "templates/CycleA.json"}]})",
+         "includes itself: templates/CycleA.json -> templates/CycleB.json -> templates/CycleA.json"},
+        {"TemplateIncludingItself",
+         R"({"objects": [{"name": "A", "template": "templates/IncludesItself.json"}]})",
+         "includes itself: templates/IncludesItself.json -> templates/IncludesItself.json"},
+        {"NumberTooBigInATemplate",
+         R"({"objects": [{"name": "A", "template": "templates/HugeNumber.json"}]})",
+         "(Can't load template 'templates/HugeNumber.json': templates/HugeNumber.json: a number is out of "
+         "range"},
         {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "A: components[0]: unknown component type 'Nope'"},
-        {"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"torq": 1}}]}]})",
+        {"UnknownField",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"torq": 1}}]}]})",
          "A: Settings.torq: unknown field of Settings"},
-        {"WrongType", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Settings", "fields": {"torque": "fast"}}]}]}]})",
+        {"WrongType",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Settings", "fields": {"torque": "fast"}}]}]}]})",
          "A/B: Settings.torque: expected a number, got a string"},
-        {"Dangling", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"container": {"ref": "Ghost"}}}]}]})",
+        {"Dangling",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"container": {"ref": "Ghost"}}}]}]})",
          "A: Settings.container: dangling reference 'Ghost'"},
-        {"WrongComponent", R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"probeRef": {"ref": "A"}}}]}]})",
+        {"WrongComponent",
+         R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"probeRef": {"ref": "A"}}}]}]})",
          "A: Settings.probeRef: 'A' has no Probe component"},
         {"MissingTemplate", R"({"objects": [{"name": "A", "template": "templates/Nothing.json"}]})",
          "A: template: missing or broken template 'templates/Nothing.json'"},
-        {"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "A: layer: expected an integer 0..31"},
+        {"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})",
+         "A: layer: expected a whole number from 0 to 31, got 40"},
     };
     ASSERT_TRUE(world.loadSceneNow("Good"));
     for (const Case& c : cases) {
@@ -105,7 +156,8 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneErrorNamingFileObjectAndField) {
         const std::string file = writeScene(c.name, c.text);
         DiagnosticCapture capture;
         EXPECT_FALSE(world.loadSceneFile(file, c.name));
-        ASSERT_EQ(capture.count(Severity::Error), 1) << (capture.entries().empty() ? "" : capture.entries()[0].text);
+        ASSERT_EQ(capture.count(Severity::Error), 1)
+            << (capture.entries().empty() ? "" : capture.entries()[0].text);
         EXPECT_TRUE(capture.has(Severity::Error, c.expected)) << capture.entries()[0].text;
         EXPECT_TRUE(capture.has(Severity::Error, file));
         // The running scene stays, and nothing of the broken one was left behind.
@@ -138,6 +190,13 @@ TEST_F(SceneLoaderTest, UnknownSceneNameIsAnErrorAndTemplatePathsStayInside) {
     EXPECT_TRUE(capture.has(Severity::Error, "scenes/NoSuchScene.json: can't open the file"));
     EXPECT_EQ(world.loadTemplate("../../etc/passwd"), nullptr);
     EXPECT_TRUE(capture.has(Severity::Error, "must stay inside the asset folder"));
+    // A scene name comes from a file too (a loading scene's firstScene): it can't climb out.
+    for (const char* name : {"../../..", "../templates/Spark", "/etc/hostname", ""}) {
+        capture.clear();
+        EXPECT_FALSE(world.loadSceneNow(name)) << name;
+        EXPECT_TRUE(capture.has(Severity::Error, "must name a file in the asset folder's scenes/")) << name;
+    }
+    EXPECT_EQ(world.brokenSceneLoads(), 5);
 }
 
 // A template names objects of the scene that places it with "/": filled in on each placed copy

@@ -19,7 +19,9 @@ struct BadFile {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const BadFile& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const BadFile& value, std::ostream* out) {
+    *out << value.name;
+}
 
 void makeGarbage(const std::filesystem::path& file) {
     std::string bytes;
@@ -49,7 +51,22 @@ void makeTruncated(const std::filesystem::path& file) {
     test::writeFile(file, bytes.substr(0, bytes.size() / 2));
 }
 
+/// The start of a database without tables and without an application id: SQLite reads any such
+/// prefix as an empty database, though it is a damaged file, not a new one.
+std::function<void(const std::filesystem::path&)> emptyDatabaseCutTo(size_t bytes) {
+    return [bytes](const std::filesystem::path& file) {
+        const std::filesystem::path whole = file.string() + ".whole";
+        { test::RawDatabase(whole).exec("CREATE TABLE t (x); DROP TABLE t;"); }
+        const std::string all = test::readFile(whole);
+        std::filesystem::remove(whole);
+        test::writeFile(file, all.substr(0, std::min(bytes, all.size())));
+    };
+}
+
 const BadFile kBadFiles[] = {
+    {"EmptyDatabaseThatIsNotNew", emptyDatabaseCutTo(100000)},
+    {"HeaderOf108Bytes", emptyDatabaseCutTo(108)},
+    {"First200Bytes", emptyDatabaseCutTo(200)},
     {"GarbageBytes", makeGarbage},
     {"ForeignSchema", makeForeignDatabase},
     {"NewerLayoutVersion", oursThen("PRAGMA user_version = 2")},
@@ -76,8 +93,10 @@ TEST_P(BadSettingsFile, IsMovedAsideAndTheStoreStartsOnDefaults) {
         SqliteSettingsStore store(file);
         ASSERT_EQ(diagnostics.entries().size(), 1u);
         EXPECT_EQ(diagnostics.entries()[0].severity, Severity::Error);
-        EXPECT_NE(diagnostics.entries()[0].text.find(file.string()), std::string::npos) << diagnostics.entries()[0].text;
-        EXPECT_NE(diagnostics.entries()[0].text.find(aside.string()), std::string::npos) << diagnostics.entries()[0].text;
+        EXPECT_NE(diagnostics.entries()[0].text.find(file.string()), std::string::npos)
+            << diagnostics.entries()[0].text;
+        EXPECT_NE(diagnostics.entries()[0].text.find(aside.string()), std::string::npos)
+            << diagnostics.entries()[0].text;
         EXPECT_TRUE(store.persistent());
         EXPECT_EQ(store.getInt("Coins"), 0);
         EXPECT_FALSE(store.hasKey("Key1"));
@@ -125,8 +144,9 @@ TEST(BadSettingsFileAside, ADatabaseWhoseNewestRowsAreInItsLogKeepsThemWhenMoved
         // Snapshot another program's database while its log still holds the newest rows, as a
         // crash would leave it.
         test::RawDatabase live(folder / "live.db");
-        live.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
-                  "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('ann');");
+        live.exec(
+            "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+            "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('ann');");
         std::filesystem::copy_file(folder / "live.db", file);
         std::filesystem::copy_file(folder / "live.db-wal", folder / "settings.db-wal");
     }

@@ -21,17 +21,24 @@ struct Backend {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const Backend& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Backend& value, std::ostream* out) {
+    *out << value.name;
+}
 
 const Backend kBackends[] = {
     {"Memory", [](const test::TempFolder&) { return std::make_unique<MemorySettingsStore>(); }},
-    {"Sqlite", [](const test::TempFolder& folder) { return std::make_unique<SqliteSettingsStore>(folder / "settings.db"); }},
+    {"Sqlite",
+     [](const test::TempFolder& folder) {
+         return std::make_unique<SqliteSettingsStore>(folder / "settings.db");
+     }},
 };
 
 class SettingsStoreContract : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { store = GetParam().make(folder); }
-    void TearDown() override { EXPECT_TRUE(diagnostics.entries().empty()) << diagnostics.entries().front().text; }
+    void TearDown() override {
+        EXPECT_TRUE(diagnostics.entries().empty()) << diagnostics.entries().front().text;
+    }
 
     DiagnosticCapture diagnostics;
     test::TempFolder folder;

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "RawDatabase.h"
@@ -18,7 +21,9 @@
 namespace ironlap {
 namespace {
 
-std::string nameFor(int i) { return "Player 'No. " + std::to_string(i) + "'; --"; }
+std::string nameFor(int i) {
+    return "Player 'No. " + std::to_string(i) + "'; --";
+}
 
 /// In the child: writes round after round from `first` on, reporting each finished round.
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, int first, int reportFd) {
@@ -44,7 +49,8 @@ int writeThenKill(const std::filesystem::path& file, int first, int reports) {
     }
     close(pipeFds[1]);
     int last = first - 1, received = 0, round = 0;
-    while (received < reports && read(pipeFds[0], &round, sizeof round) == sizeof round) last = round, ++received;
+    while (received < reports && read(pipeFds[0], &round, sizeof round) == sizeof round)
+        last = round, ++received;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -55,8 +61,9 @@ int writeThenKill(const std::filesystem::path& file, int first, int reports) {
     return last;
 }
 
-/// Reopens the file and checks that it is sound and holds every acknowledged round.
-void expectIntact(const std::filesystem::path& file, int lastAcknowledged) {
+/// Reopens the file and checks that it is sound and holds every acknowledged round from
+/// `firstToCheck` on (all of them by default).
+void expectIntact(const std::filesystem::path& file, int lastAcknowledged, int firstToCheck = 1) {
     {
         test::RawDatabase raw(file);
         EXPECT_EQ(raw.text("PRAGMA integrity_check"), "ok");
@@ -70,7 +77,7 @@ void expectIntact(const std::filesystem::path& file, int lastAcknowledged) {
     EXPECT_TRUE(counter == lastAcknowledged || counter == lastAcknowledged + 1) << counter;
     EXPECT_GE(store.getFloat("Volume"), static_cast<float>(lastAcknowledged) * 0.5f);
     int missing = 0;
-    for (int i = 1; i <= lastAcknowledged; ++i)
+    for (int i = std::max(1, firstToCheck); i <= lastAcknowledged; ++i)
         if (store.getString("Name" + std::to_string(i)) != nameFor(i)) ++missing;
     EXPECT_EQ(missing, 0) << "of " << lastAcknowledged << " acknowledged rounds";
 }
@@ -88,6 +95,27 @@ TEST(SqliteDurability, KilledWriterLosesNoAcknowledgedWrite) {
         expectIntact(file, last);
         // The next writer starts after whatever the killed one had in flight.
         last = std::max(last, SqliteSettingsStore(file).getInt("Counter"));
+    }
+}
+
+TEST(SqliteDurability, WriterKilledAtRandomMomentsLosesNothing) {
+    // Kills after a random number of acknowledged rounds (none included: during the opening),
+    // from a fixed seed. IRONLAP_STORE_KILLS sets how many (scripts/store-crash.sh runs 1,000).
+    const char* asked = std::getenv("IRONLAP_STORE_KILLS");
+    const int kills = asked ? std::max(1, std::atoi(asked)) : 36;
+    std::mt19937 random(15);
+    test::TempFolder folder;
+    const std::filesystem::path file = folder / "settings.db";
+    int last = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        const int reports = static_cast<int>(random() % 120);
+        SCOPED_TRACE("kill " + std::to_string(kill) + ", after " + std::to_string(reports) + " reports");
+        const int got = writeThenKill(file, last + 1, reports);
+        ASSERT_GE(got, last + reports);
+        // This writer's rounds every time; every round since the start now and then.
+        expectIntact(file, got, kill % 12 == 0 || kill == kills ? 1 : last + 1);
+        if (::testing::Test::HasFailure()) return;
+        last = std::max(got, SqliteSettingsStore(file).getInt("Counter"));
     }
 }
 

@@ -93,7 +93,8 @@ TEST_F(SqliteSettingsStoreTest, AFileLockedByAnotherProcessIsNotMovedAside) {
     { SqliteSettingsStore(file).setInt("Coins", 40); }
     {
         test::RawDatabase other(file);
-        ASSERT_EQ(other.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM settings;"), SQLITE_OK);
+        ASSERT_EQ(other.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM settings;"),
+                  SQLITE_OK);
         SqliteSettingsStore store(file, {.busyTimeoutMs = 0});
         EXPECT_FALSE(store.persistent());
         EXPECT_EQ(diagnostics.count(Severity::Error, file.string()), 1);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
 #include "platform/engine/Diagnostics.h"
 
 namespace ironlap {
@@ -20,6 +22,16 @@ struct Window::Handles {
 std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logWarning(std::string("Window: no display (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // Without a display SDL falls back on a driver that draws where nobody sees it: that is no
+    // window for a player, unless it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        logWarning("Window: no display (only SDL's " + name + " video driver is available)");
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

@@ -1,4 +1,4 @@
-#include "platform/render/AssetPath.h"
+#include "platform/engine/AssetPath.h"
 
 #include <string>
 
@@ -7,7 +7,8 @@ namespace ironlap {
 std::optional<std::filesystem::path> pathInsideAssets(const std::filesystem::path& root,
                                                       std::string_view relative) {
     const std::filesystem::path p(std::string{relative});
-    if (relative.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory())
+    if (relative.empty() || relative.find('\0') != std::string_view::npos || p.is_absolute() ||
+        p.has_root_name() || p.has_root_directory())
         return std::nullopt;
     const std::filesystem::path normal = p.lexically_normal();
     if (normal.empty() || *normal.begin() == "..") return std::nullopt;
