@@ -19,7 +19,8 @@ const std::string& ObjectPoolEntry::kindName() const {
 void ObjectPoolEntry::describe(ComponentType<ObjectPoolEntry>& t) {
     t.name("ObjectPoolEntry")
         .field("Template", &ObjectPoolEntry::Template)
-        .field("Count", &ObjectPoolEntry::Count);
+        .field("Count", &ObjectPoolEntry::Count)
+        .range(0, ObjectPoolEntry::kMaxCount);
 }
 
 ObjectPool* ObjectPool::instance() {

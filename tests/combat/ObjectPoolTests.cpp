@@ -89,28 +89,31 @@ TEST_F(CombatTest, PooledEffectPlaysAndReturnsAfterItsLength) {
 namespace ironlap::testing {
 namespace {
 
-TEST_F(CombatTest, ASceneAskingForTooManyCopiesOrParticlesIsToldSoAndLoads) {
+TEST_F(CombatTest, ASceneAskingForTooManyCopiesOrParticlesIsRefusedWithTheFieldNamed) {
     registerCombatComponents();
     registerRenderComponents();
     registerPhysicsComponents();  // the template's car has a body
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-combat-flood.json";
-    std::ofstream(file) << R"({"objects": [
-        {"name": "Pool", "components": [{"type": "ObjectPool"}], "children": [
+    struct Case {
+        const char* object;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "Pool", "components": [{"type": "ObjectPool"}], "children": [
             {"name": "Flood", "components": [{"type": "ObjectPoolEntry",
-                "fields": {"Template": "templates/TestCar.json", "Count": 5000}}]}]},
-        {"name": "Smoke", "components": [{"type": "ParticleEmitter", "fields": {"maxParticles": 20000}}]}]})";
-    ASSERT_TRUE(world.loadSceneFile(file, "Flood"))
-        << (diagnostics.entries().empty() ? "" : diagnostics.entries().back().text);
+                "fields": {"Template": "templates/TestCar.json", "Count": 5000}}]}]})",
+         "Pool/Flood: ObjectPoolEntry.Count: expected a number from 0 to 1000, got 5000"},
+        {R"({"name": "Smoke", "components": [{"type": "ParticleEmitter", "fields": {"maxParticles": 20000}}]})",
+         "Smoke: ParticleEmitter.maxParticles: expected a number from 0 to 10000, got 20000"},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-combat-flood.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::ofstream(file) << R"({"objects": [)" << c.object << "]}";
+        diagnostics.clear();
+        EXPECT_FALSE(world.loadSceneFile(file, "Flood"));
+        EXPECT_TRUE(diagnostics.has(Severity::Error, c.expected));
+    }
     std::filesystem::remove(file);
-    EXPECT_TRUE(
-        diagnostics.has(Severity::Error, "scenes/Flood.json: Pool/Flood: ObjectPoolEntry.Count: 5000"));
-    EXPECT_TRUE(
-        diagnostics.has(Severity::Error, "scenes/Flood.json: Smoke: ParticleEmitter.maxParticles: 20000"));
-    EXPECT_EQ(world.find("Smoke")->getComponent<ParticleEmitter>()->maxParticles,
-              ParticleEmitter::kMaxParticlesLimit);
-    frames(1);
-    ASSERT_NE(ObjectPool::instance(), nullptr);
-    EXPECT_EQ(ObjectPool::instance()->waitingCount("TestCar"), 0);
 }
 
 }  // namespace

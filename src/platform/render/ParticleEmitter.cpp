@@ -1,8 +1,5 @@
 #include "platform/render/ParticleEmitter.h"
 
-#include <string>
-
-#include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/TextureLibrary.h"
@@ -71,14 +68,6 @@ void ParticleEmitter::created() {
     // Every emitter gets its own stream of random numbers, fixed by its object, so that effects
     // never take numbers from the race's generator and a replay draws the same smoke.
     sim_ = ParticleSimulation(object().instanceId() * 0x9E3779B97F4A7C15ull + 1);
-    if (maxParticles > kMaxParticlesLimit || maxParticles < 0) {
-        const std::string& scene = world().sceneName();
-        logError((scene.empty() ? std::string("scene") : "scenes/" + scene + ".json") + ": " +
-                 object().path() + ": ParticleEmitter.maxParticles: " + std::to_string(maxParticles) +
-                 " is outside 0 to " + std::to_string(kMaxParticlesLimit) + "; the emitter keeps " +
-                 std::to_string(maxParticles < 0 ? 0 : kMaxParticlesLimit));
-        maxParticles = maxParticles < 0 ? 0 : kMaxParticlesLimit;
-    }
 }
 
 void ParticleEmitter::onEnable() {

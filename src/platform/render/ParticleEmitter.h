@@ -29,11 +29,9 @@ public:
     float sizeEnd = 1.5f;      ///< m
     Vec4 colourStart{1};
     Vec4 colourEnd{1, 1, 1, 0};
-    Vec3 gravity{0};         ///< m/s², world
-    float drag = 0;          ///< 1/s
-    int maxParticles = 300;  ///< at most kMaxParticlesLimit
-    /// Largest maxParticles an emitter may ask for; more is refused at creation with an error.
-    static constexpr int kMaxParticlesLimit = 10000;
+    Vec3 gravity{0};  ///< m/s², world
+    float drag = 0;   ///< 1/s
+    int maxParticles = 300;
     bool worldSpace = true;
     bool additive = false;    ///< glowing particles (sparks, fire) rather than smoke
     std::string texture;      ///< a TextureLibrary name ("" the soft round spot)
