@@ -35,9 +35,11 @@ void PooledEffect::describe(ComponentType<PooledEffect>& t) {
 }
 
 void PooledEffect::created() {
-    if (emitters.empty())
+    if (emitters.empty()) {
         for (ParticleEmitter* e : object().getComponentsInChildren<ParticleEmitter>(true))
             emitters.emplace_back(e);
+        everyEmitterListed_ = true;
+    }
 }
 
 void PooledEffect::onEnable() {
@@ -47,20 +49,26 @@ void PooledEffect::onEnable() {
 
 void PooledEffect::StartEffect() {
     for (const Ref<ParticleEmitter>& e : emitters)
-        if (e) e->play(true);
-    stopSequence("WaitForCompletion");
-    startSequence("WaitForCompletion", WaitForCompletion());
+        if (e) e->play(!everyEmitterListed_);  // all listed: each alone, no gathering on the heap
+    // The wait for completion counts game time down in the frame update: a timed sequence would
+    // take a heap block at every hand-out.
+    timeLeft_ = effectLength;
+    waiting_ = true;
 }
 
-Sequence PooledEffect::WaitForCompletion() {
-    co_await waitSeconds(effectLength);
-    ResetEffect();
+void PooledEffect::frameUpdate() {
+    if (!waiting_) return;
+    timeLeft_ -= world().time().deltaTime;
+    if (timeLeft_ <= 0) {
+        waiting_ = false;
+        ResetEffect();
+    }
 }
 
 void PooledEffect::ResetEffect() {
     if (poolAfterComplete) {
         for (const Ref<ParticleEmitter>& e : emitters)
-            if (e) e->stop(true, true);
+            if (e) e->stop(!everyEmitterListed_, true);
         giveBack(object());
     } else {
         world().destroy(object());

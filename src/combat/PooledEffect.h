@@ -36,9 +36,12 @@ public:
 protected:
     void created() override;
     void onEnable() override;
+    void frameUpdate() override;
 
 private:
-    Sequence WaitForCompletion();
+    float timeLeft_ = 0;  ///< s to the end of the effect
+    bool waiting_ = false;
+    bool everyEmitterListed_ = false;  ///< `emitters` was gathered from the whole tree
 };
 
 /// Destroys its own object `TimeOut` seconds after it starts.
