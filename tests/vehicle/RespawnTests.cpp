@@ -165,10 +165,13 @@ TEST_F(RespawnWatchTest, HardHitFromBehindHurtsTheSlowerCarTwice) {
     steps(1);
     struct Case {
         float speed;
+        float otherZ;  // the other car's position along the road (this car is at 30)
         bool hurts;
     };
-    for (const Case c : {Case{120, true}, Case{90, false}}) {
-        SCOPED_TRACE(c.speed);
+    // Hard into the car ahead; too slow; the other car behind.
+    for (const Case c : {Case{120, 40, true}, Case{90, 40, false}, Case{120, 20, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.speed << " km/h, other at " << c.otherZ);
+        ahead.transform().setPosition(Vec3(0, kCarRideHeight, c.otherZ));
         probe->hurts.clear();
         aheadProbe.hurts.clear();
         car->carSpeed = c.speed;
@@ -190,6 +193,21 @@ TEST_F(RespawnWatchTest, HardHitFromBehindHurtsTheSlowerCarTwice) {
             EXPECT_TRUE(aheadProbe.hurts.empty());
         }
     }
+
+    // Hard into a wall: shoved off it and hurt 3 to 3.6.
+    SceneObject& wall = world.createObject("Wall");
+    wall.setTag("Obstacle");
+    probe->hurts.clear();
+    car->carSpeed = 120;
+    car->body()->setVelocity(Vec3(0, 0, 120 / 3.6f));
+    Contact contact;
+    contact.other = &wall;
+    contact.relativeVelocity = Vec3(0, 0, -120 / 3.6f);
+    contact.points.push_back({Vec3(0, 0.5f, 32), Vec3(0, 0, -1), nullptr, nullptr});
+    ComponentHooks::contact(*car, contact);
+    ASSERT_EQ(probe->hurts.size(), 1u);
+    EXPECT_NEAR(probe->hurts[0], (120 / 3.6f / 250 + 5) / 100 * 60, 1e-3);
+    EXPECT_NEAR(car->body()->velocity().z, 120 / 3.6f - 0.5f, 1e-3);  // reflected off the wall's normal
 }
 
 }  // namespace
