@@ -80,10 +80,8 @@ void GunAutoAiming::frameUpdate() {
     const float dt = world().time().deltaTime;
     Aim(dt);
     if (!autoFire && gun) {
-        const InputState& input = InputSystem::stateOf(world());
-        if (input.keyDown(gunKey)) GunButtonPressed();
-        if (input.keyUp(gunKey)) GunButtonReleased();
-        if (NP)
+        // The button (NP, told by the HUD) or the desktop key, whichever is held.
+        if (NP || InputSystem::stateOf(world()).key(gunKey))
             gun->FireStart();
         else
             gun->FireStop();

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiPointer.h"
+#include "ui/GunButton.h"
 #include "ui/MeterArrow.h"
 #include "ui/SteerButtons.h"
 
@@ -12,11 +13,14 @@ void registerGameUiComponents() {
     ComponentRegistry& r = componentRegistry();
     r.add<MeterArrow>();
     r.add<SteerButtons>();
+    r.add<GunButton>();
 }
 
 bool isPointerOverGameUi(const World& world, Vec2 referencePoint) {
     if (isPointerOverUi(world, referencePoint)) return true;
     for (const SteerButtons* b : world.findComponents<SteerButtons>())
+        if (b->covers(referencePoint)) return true;
+    for (const GunButton* b : world.findComponents<GunButton>())
         if (b->covers(referencePoint)) return true;
     return false;
 }
