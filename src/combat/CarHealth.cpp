@@ -8,7 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/ProgressBar.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -60,7 +60,8 @@ void CarHealth::start() {
         SceneObject& bar =
             world().instantiate(*healthBarTemplate.prototype, Vec3(0), Quat(1, 0, 0, 0), panel);
         healthBar.reset(&bar);
-        healthBarSlider.reset(bar.getComponentInChildren<Slider>(true));
+        healthBarSlider.reset(bar.getComponentInChildren<ProgressBar>(true));
+        bar.send("SetTarget", &object());  // the bar's UnitHUD follows this car
     }
     HP_CUR = std::clamp(HP_CUR, 0.0f, HP_MAX);
     UpdateHealthBArProgress(HP_MAX > 0 ? HP_CUR / HP_MAX : 0);
@@ -68,10 +69,15 @@ void CarHealth::start() {
 }
 
 void CarHealth::frameUpdate() {
-    if (SceneObject* bar = healthBar.get(); bar && bar->activeSelf() && hideHealthBarTimer > 0) {
+    SceneObject* bar = healthBar.get();
+    if (!bar) return;
+    if (bar->activeSelf() && hideHealthBarTimer > 0) {
         hideHealthBarTimer -= world().time().deltaTime;
         if (hideHealthBarTimer <= 0) HideHealthBar();
     }
+    if (bar->activeSelf())
+        if (const SimpleVehicle* v = vehicle.get())
+            bar->send("SetCurrentCarPlace", v->currentPlaceOnTheTrack);
 }
 
 void CarHealth::Hit(float damage, Vec3 point, Vec3 normal) {
@@ -168,7 +174,7 @@ void CarHealth::HideHealthBar() {
 }
 
 void CarHealth::UpdateHealthBArProgress(float persent) {
-    if (Slider* s = healthBarSlider.get()) s->setValueWithoutNotify(persent);
+    if (ProgressBar* b = healthBarSlider.get()) b->setValue(persent);
 }
 
 void CarHealth::OnRespawn() {

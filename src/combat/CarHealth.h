@@ -20,7 +20,7 @@ namespace ironlap {
 class Collider;
 class ParticleEmitter;
 class SimpleVehicle;
-class Slider;
+class ProgressBar;
 
 class CarHealth : public Component, public HealthStatus {
 public:
@@ -30,8 +30,8 @@ public:
     float DAMAGE_DEFLECTION_PERSENT = 0;  ///< armour: % of every damage absorbed
     Ref<SceneObject> fireEffectObject;    ///< burning effect, on after a damaging gun hit
     TemplateRef healthBarTemplate;        ///< copied under "UIPanel - 2D UI" at start
-    Ref<SceneObject> healthBar;           ///< the copy, or null
-    Ref<Slider> healthBarSlider;          ///< its slider: HP_CUR / HP_MAX
+    Ref<SceneObject> healthBar;           ///< the copy (its UnitHUD follows the car), or null
+    Ref<ProgressBar> healthBarSlider;     ///< its bar (a slider or a plain progress bar): HP_CUR / HP_MAX
     bool invulnerable = false;            ///< the shield is up
     std::string explosionEffectName = "CarGameExplosion1";
     bool canExplode = true;          ///< cleared at the kill so that a car dies once per life

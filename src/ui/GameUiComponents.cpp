@@ -6,6 +6,7 @@
 #include "ui/GunButton.h"
 #include "ui/MeterArrow.h"
 #include "ui/SteerButtons.h"
+#include "ui/UnitHUD.h"
 
 namespace ironlap {
 
@@ -14,6 +15,7 @@ void registerGameUiComponents() {
     r.add<MeterArrow>();
     r.add<SteerButtons>();
     r.add<GunButton>();
+    r.add<UnitHUD>();
 }
 
 bool isPointerOverGameUi(const World& world, Vec2 referencePoint) {

@@ -7,7 +7,8 @@ namespace ironlap {
 
 class World;
 
-/// Adds MeterArrow, SteerButtons and GunButton to the component registry. Safe to call more than once.
+/// Adds MeterArrow, SteerButtons, GunButton and UnitHUD to the component registry. Safe to call more than
+/// once.
 void registerGameUiComponents();
 
 /// True when a point of the reference screen (px, origin top-left, y down) is over the UI: a

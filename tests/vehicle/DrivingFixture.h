@@ -17,9 +17,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "support/RaceTest.h"
 #include "support/TestCar.h"
 #include "track/RegistryComponents.h"
+#include "ui/GameUiComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {
@@ -43,6 +45,8 @@ protected:
         registerOpponentComponents();
         registerCombatComponents();  // the car template carries its health and gun
         registerAudioComponents();   // and its sounds (silent here: no audio system)
+        registerUiComponents();      // and its health bar's template
+        registerGameUiComponents();
         registerRenderComponents();  // the car template carries its look
         world.setFixedDeltaTime(kPhysicsStep);
         physics = &world.addSystem(std::make_unique<PhysicsWorld>());
