@@ -6,6 +6,8 @@
 #include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
 #include "opponents/OpponentComponents.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/LocalAds.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -20,7 +22,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/Window.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/ui/UiSystem.h"
 #include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
 #include "track/RegistryComponents.h"
@@ -78,6 +82,9 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     world->addSystem(std::make_unique<InputSystem>(std::move(scripted)));
     world->addSystem(std::make_unique<AudioSystem>());
     world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
+    world->addSystem<AdsService>(std::make_unique<HeadlessAds>());
+    UiSystem::install(*world);  // after the input: it reads the frame's input
+    TweenService::install(*world);
     if (options.render) {
         world->addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
         UiLayer::install(*world);
@@ -94,6 +101,9 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, uint64_t seed) {
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());
+    world->addSystem<AdsService>(std::make_unique<LocalAds>(*world));  // no ad network here
+    UiSystem::install(*world);
+    TweenService::install(*world);
     world->addSystem(std::make_unique<RenderSystem>(GlRenderBackend::create(window)));
     UiLayer::install(*world);
     return world;

@@ -52,7 +52,7 @@ void GunButton::frameUpdate() {
         const ScreenRect rect = buttonRect();
         for (const Touch& t : input.touches())
             if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled &&
-                rect.contains(screen.toReference(t.position)))
+                rect.contains(screen.toUi(t.position)))
                 held = true;
     }
     if (!car_) findGuns();

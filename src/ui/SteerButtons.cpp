@@ -27,7 +27,8 @@ SteerButtons::SteerButtons() {
 
 ScreenRect SteerButtons::buttonRect(Vec3 centre) const {
     const Vec3 scale = transform().lossyScale();
-    const Vec3 at = transform().position() + Vec3(centre.x * scale.x, centre.y * scale.y, 0);
+    const Vec3 at =
+        transform().position() + Vec3(centre.x * scale.x, centre.y * scale.y, 0) + Vec3(anchorOffset(), 0);
     const float w = width * std::abs(scale.x);
     const float h = height * std::abs(scale.y);
     return {at.x - w * 0.5f, at.y - h * 0.5f, w, h};
@@ -53,7 +54,7 @@ void SteerButtons::readInput() {
         const ScreenRect leftRect = leftButtonRect(), rightRect = rightButtonRect();
         for (const Touch& t : input.touches()) {
             if (!fingerDown(t)) continue;
-            const Vec2 p = screen.toReference(t.position);
+            const Vec2 p = screen.toUi(t.position);
             left = left || leftRect.contains(p);
             right = right || rightRect.contains(p);
         }

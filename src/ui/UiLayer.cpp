@@ -5,6 +5,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/GameUiComponents.h"
 #include "ui/ReferenceScreen.h"
 
@@ -19,6 +20,8 @@ UiLayer* UiLayer::install(World& world, int order) {
         logWarning("UI layer: the World has no render system, so the UI is not drawn");
         return nullptr;
     }
+    // The UI kit lays out on the rendered screen, whatever its size and shape.
+    UiSystem::install(world).setScreenSizeSource([render] { return render->screenSize(); });
     UiLayer& layer = world.addSystem(std::make_unique<UiLayer>(world));
     render->addUiDrawer(order,
                         [&layer](UiCanvas& canvas) { layer.draw(buildUiDrawList(layer.world_), canvas); });
@@ -28,7 +31,7 @@ UiLayer* UiLayer::install(World& world, int order) {
 }
 
 bool UiLayer::isPointerOver(Vec2 screenPoint) const {
-    return isPointerOverGameUi(world_, ReferenceScreen::of(world_).toReference(screenPoint));
+    return isPointerOverGameUi(world_, ReferenceScreen::of(world_).toUi(screenPoint));
 }
 
 void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
@@ -36,8 +39,8 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
     for (const UiDrawItem& item : list.items) {
         const Vec4 colour(Vec3(item.color), item.color.a * item.alpha);
         if (colour.a <= 0) continue;
-        // The item's top-left corner and size on the reference screen become the bottom-left
-        // corner and size on the real one.
+        // The item's top-left corner and size in UI px become the bottom-left corner and size
+        // on the real screen.
         const Vec2 bottomLeft = screen.toScreen({item.rect.x, item.rect.y + item.rect.height});
         const Rect rect{bottomLeft.x, bottomLeft.y, item.rect.width * screen.scale,
                         item.rect.height * screen.scale};

@@ -47,7 +47,7 @@ void UnitHUD::follow() {
     const Transform& eye = camera->transform();
     const bool inFront = glm::dot(at - eye.position(), eye.forward()) > 0.5f;
     const Vec3 screen = camera->worldToScreenPoint(at);
-    const Vec2 reference = ReferenceScreen::of(world()).toReference(Vec2(screen));
+    const Vec2 reference = ReferenceScreen::of(world()).toUi(Vec2(screen));
     // Behind the camera the bar goes far off the screen rather than showing mirrored.
     transform().setPosition(inFront ? Vec3(reference, 0) : Vec3(-10000, -10000, 0));
     for (Widget* w : object().getComponentsInChildren<Widget>(true)) w->depth = 100 - currentCarPlace;

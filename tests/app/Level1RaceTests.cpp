@@ -78,7 +78,7 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     std::vector<std::pair<std::string, int>> heard;
     // (The race flow's cues only: gunfire, crashes and explosions sound all through the race.)
     for (const PlayedSound& p : run.sounds)
-        if (p.clip != "sounds/gunshot.wav" && p.clip != "sounds/crash.wav" &&
+        if (p.clip != "sounds/gun_shot.wav" && p.clip != "sounds/impact.wav" &&
             p.clip != "sounds/explosion.wav")
             heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
     const std::vector<std::pair<std::string, int>> countdown = {{"sounds/countdown_3.wav", 20},

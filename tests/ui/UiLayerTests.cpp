@@ -1,5 +1,6 @@
 #include "HudFixture.h"
 #include "platform/render/UiCanvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDrawList.h"
@@ -24,21 +25,46 @@ protected:
     }
 };
 
-TEST_F(UiLayerTest, ReferenceScreenScalesByHeightOnWideScreensAndByWidthOnNarrowOnes) {
-    struct Case {
-        Vec2 screen;
-        Vec2 topLeft;      // where the reference screen's top-left corner lands (px, y up)
-        Vec2 bottomRight;  // and its bottom-right one
-    };
-    for (const Case c : {Case{{1280, 720}, {0, 720}, {1280, 0}}, Case{{1920, 1080}, {0, 1080}, {1920, 0}},
-                         Case{{2340, 1080}, {210, 1080}, {2130, 0}},  // a long phone: gaps at the sides
-                         Case{{1024, 768}, {0, 672}, {1024, 96}}}) {  // 4:3: gaps above and below
-        const ReferenceScreen m = ReferenceScreen::forScreen(c.screen);
-        EXPECT_EQ(m.toScreen({0, 0}), c.topLeft) << c.screen.x << " x " << c.screen.y;
-        EXPECT_EQ(m.toScreen({1280, 720}), c.bottomRight) << c.screen.x << " x " << c.screen.y;
-        const Vec2 back = m.toReference(m.toScreen({321, 77}));
-        EXPECT_NEAR(back.x, 321, 1e-3f);
-        EXPECT_NEAR(back.y, 77, 1e-3f);
+TEST_F(UiLayerTest, AnchoredElementsKeepToTheirEdgesOnEveryScreenShape) {
+    Sprite& topLeft = box("Speedometer", {50, 50}, {40, 40}, Vec4(1, 0, 0, 1));
+    topLeft.anchor = UiAnchor::TopLeft;
+    Sprite& bottomRight = box("Nitro", {1230, 670}, {40, 40}, Vec4(0, 0, 1, 1));
+    bottomRight.anchor = UiAnchor::BottomRight;
+    SceneObject& gauge = world.createObject("Gauge", &bottomRight.object());  // follows its parent
+    gauge.transform().setLocalPosition({-100, 0, 0});
+    Sprite& follower = gauge.addComponent<Sprite>();
+    follower.width = follower.height = 20;
+    follower.color = Vec4(1, 0, 1, 1);
+    box("Countdown", {640, 360}, {40, 40}, Vec4(0, 1, 0, 1));  // no anchor: stays centred
+    Sprite& banner = box("Banner", {640, 700}, {1280, 40}, Vec4(1, 1, 0, 1));
+    banner.anchor = UiAnchor::StretchBottom;
+    Button& pause = at("Pause", {1230, 50}).addComponent<Button>();
+    pause.anchor = UiAnchor::TopRight;
+    pause.width = pause.height = 60;
+
+    for (const Vec2 size :
+         {Vec2(1280, 720), Vec2(800, 450), Vec2(1920, 1080), Vec2(1200, 540), Vec2(1024, 768)}) {
+        SCOPED_TRACE(::testing::Message() << size.x << " x " << size.y);
+        screen->setScreenSize(size);
+        frames(1);
+        const float s = std::min(size.y / 720, size.x / 1280);
+        const auto near = [](Vec2 a, Vec2 b) {
+            return glm::all(glm::lessThan(glm::abs(a - b), Vec2(0.01f)));
+        };
+        EXPECT_PRED2(near, centreOf(quadsIn(Vec4(1, 0, 0, 1))), Vec2(50 * s, size.y - 50 * s));
+        EXPECT_PRED2(near, centreOf(quadsIn(Vec4(0, 0, 1, 1))), Vec2(size.x - 50 * s, 50 * s));
+        EXPECT_PRED2(near, centreOf(quadsIn(Vec4(1, 0, 1, 1))), Vec2(size.x - 150 * s, 50 * s));
+        EXPECT_PRED2(near, centreOf(quadsIn(Vec4(0, 1, 0, 1))), size * 0.5f);
+        const std::vector<Vec2> strip = quadsIn(Vec4(1, 1, 0, 1));
+        ASSERT_EQ(strip.size(), 4u);
+        EXPECT_PRED2(near, strip[0], Vec2(0, 0)) << "the banner spans the bottom edge";
+        EXPECT_PRED2(near, strip[2], Vec2(size.x, 40 * s));
+        EXPECT_TRUE(layer->isPointerOver({size.x - 50 * s, size.y - 50 * s}))
+            << "touches find anchored buttons";
+        EXPECT_FALSE(layer->isPointerOver({size.x - 100 * s, size.y - 50 * s}));
+        const Vec2 back =
+            ReferenceScreen::forScreen(size).toUi(ReferenceScreen::forScreen(size).toScreen({321, 77}));
+        EXPECT_PRED2(near, back, Vec2(321, 77));
     }
 }
 

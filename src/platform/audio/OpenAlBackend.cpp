@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/audio/NullAudioBackend.h"
@@ -50,25 +51,84 @@ struct OpenAlBackend::Impl {
         VoiceId id = 0;  // 0: free
         int priority = 256;
         std::shared_ptr<const SoundClip> clip;  // kept while it sounds
+        VoiceParams params;                     // kept to start it again on a new device
     };
     std::vector<Voice> voices;
     VoiceId lastId = 0;
     bool reportedError = false;
+    bool canDisconnect = false;  // the device reports ALC_CONNECTED
 
-    ~Impl() {
+    ~Impl() { close(); }
+
+    /// No device any more: the device was lost and no other opened. Everything plays silent.
+    bool silent() const { return context == nullptr; }
+
+    void makeCurrent() const {
+        if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+
+    // Lets go of the sources, buffers, context and device (the voices' records stay).
+    void close() {
+        if (!context) return;
         makeCurrent();
         for (Voice& v : voices) {
             alSourceStop(v.source);
             alDeleteSources(1, &v.source);
+            v.source = 0;
         }
         for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.id);
+        buffers.clear();
         alcMakeContextCurrent(nullptr);
-        if (context) alcDestroyContext(context);
+        alcDestroyContext(context);
         if (device) alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
     }
 
-    void makeCurrent() const {
-        if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    void adopt(ALCdevice* d, ALCcontext* c) {
+        device = d;
+        context = c;
+        const ALCchar* n = alcGetString(device, ALC_DEVICE_SPECIFIER);
+        deviceName = n ? n : "";
+        canDisconnect = !loopback && alcIsExtensionPresent(device, "ALC_EXT_disconnect");
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    }
+
+    bool connected() const {
+        if (!canDisconnect) return true;
+        ALCint on = 1;
+        alcGetIntegerv(device, ALC_CONNECTED, 1, &on);
+        return on != 0;
+    }
+
+    // The device is gone (headphones pulled out, a USB card unplugged): the default device takes
+    // over, and the loops that were playing (engines, music) go on there from their start; one-shot
+    // sounds that were cut off stay cut. With no device left the game plays on silent.
+    void deviceLost() {
+        const std::string lost = deviceName;
+        close();
+        for (Voice& v : voices)
+            if (!v.params.loop) v = Voice{};
+        std::erase_if(voices, [](const Voice& v) { return v.id == 0; });
+        ALCdevice* d = alcOpenDevice(nullptr);
+        ALCcontext* c = d ? alcCreateContext(d, nullptr) : nullptr;
+        if (!c || !alcMakeContextCurrent(c)) {
+            if (c) alcDestroyContext(c);
+            if (d) alcCloseDevice(d);
+            voices.clear();
+            logWarning("Sound device '" + lost + "' was lost and no other opens: the game plays on silent");
+            return;
+        }
+        adopt(d, c);
+        for (Voice& v : voices) {
+            alGenSources(1, &v.source);
+            alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(v.clip)));
+            apply(v, v.params);
+            alSourcePlay(v.source);
+        }
+        check("starting the loops again on a new sound device");
+        logWarning("Sound device '" + lost + "' was lost: sound goes on on the default device '" +
+                   deviceName + "'");
     }
 
     void check(const char* what) {
@@ -146,9 +206,9 @@ OpenAlBackend::~OpenAlBackend() = default;
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const OpenAlOptions& options) {
     ALCdevice* device = alcOpenDevice(options.deviceName.empty() ? nullptr : options.deviceName.c_str());
     if (!device) {
-        logInfo(options.deviceName.empty()
-                    ? std::string("No sound device opens: the game plays silent")
-                    : "Sound device '" + options.deviceName + "' does not open: the game plays silent");
+        logWarning(options.deviceName.empty()
+                       ? std::string("No sound device opens: the game plays silent")
+                       : "Sound device '" + options.deviceName + "' does not open: the game plays silent");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -159,12 +219,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const OpenAlOptions& options)
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->device = device;
-    impl->context = context;
+    impl->adopt(device, context);
     impl->maxVoices = std::max(options.maxVoices, 1);
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    impl->deviceName = name ? name : "";
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers && std::string_view(drivers) == "null")
+        logWarning("Sound goes to OpenAL's null output (ALSOFT_DRIVERS=null): the game plays silent");
     return std::make_unique<OpenAlBackend>(std::move(impl));
 }
 
@@ -198,13 +256,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, int m
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->device = device;
-    impl->context = context;
     impl->loopback = true;
+    impl->adopt(device, context);
     impl->renderSamples = renderSamples;
     impl->maxVoices = std::max(maxVoices, 1);
     impl->deviceName = "loopback";
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     return std::make_unique<OpenAlBackend>(std::move(impl));
 }
 
@@ -212,9 +268,13 @@ const std::string& OpenAlBackend::deviceName() const {
     return impl_->deviceName;
 }
 
+bool OpenAlBackend::silent() const {
+    return impl_->silent();
+}
+
 std::vector<float> OpenAlBackend::render(int frames) {
     std::vector<float> out(static_cast<size_t>(std::max(frames, 0)) * 2, 0.0f);
-    if (!impl_->loopback || frames <= 0) return out;
+    if (!impl_->loopback || impl_->silent() || frames <= 0) return out;
     impl_->makeCurrent();
     impl_->renderSamples(impl_->device, out.data(), frames);
     return out;
@@ -222,7 +282,7 @@ std::vector<float> OpenAlBackend::render(int frames) {
 
 VoiceId OpenAlBackend::start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params,
                              double) {
-    if (!clip || clip->frameCount() == 0) return 0;
+    if (!clip || clip->frameCount() == 0 || impl_->silent()) return 0;
     impl_->makeCurrent();
     Impl::Voice* v = impl_->claim(params.priority);
     if (!v) return 0;
@@ -235,15 +295,21 @@ VoiceId OpenAlBackend::start(const std::shared_ptr<const SoundClip>& clip, const
     v->id = ++impl_->lastId;
     v->priority = params.priority;
     v->clip = clip;
+    v->params = params;
     return v->id;
 }
 
 void OpenAlBackend::update(VoiceId voice, const VoiceParams& params) {
+    if (impl_->silent()) return;
     impl_->makeCurrent();
-    if (Impl::Voice* v = impl_->voice(voice)) impl_->apply(*v, params);
+    if (Impl::Voice* v = impl_->voice(voice)) {
+        v->params = params;
+        impl_->apply(*v, params);
+    }
 }
 
 void OpenAlBackend::stop(VoiceId voice) {
+    if (impl_->silent()) return;
     impl_->makeCurrent();
     if (Impl::Voice* v = impl_->voice(voice)) {
         alSourceStop(v->source);
@@ -254,6 +320,7 @@ void OpenAlBackend::stop(VoiceId voice) {
 }
 
 bool OpenAlBackend::isPlaying(VoiceId voice) const {
+    if (impl_->silent()) return false;
     impl_->makeCurrent();
     for (const Impl::Voice& v : impl_->voices)
         if (v.id == voice) return impl_->sounding(v);
@@ -261,6 +328,7 @@ bool OpenAlBackend::isPlaying(VoiceId voice) const {
 }
 
 void OpenAlBackend::setListener(Vec3 position, Quat rotation) {
+    if (impl_->silent()) return;
     impl_->makeCurrent();
     ALfloat pos[3];
     toAl(position, pos);
@@ -273,8 +341,12 @@ void OpenAlBackend::setListener(Vec3 position, Quat rotation) {
 }
 
 void OpenAlBackend::advance(float) {
-    // The device mixes in real time on its own; finished voices give their clips back here.
+    // The device mixes in real time on its own; finished voices give their clips back here, and a
+    // lost device is noticed here, once a frame.
+    if (impl_->silent()) return;
     impl_->makeCurrent();
+    if (!impl_->connected()) impl_->deviceLost();
+    if (impl_->silent()) return;
     for (Impl::Voice& v : impl_->voices)
         if (v.id != 0 && !impl_->sounding(v)) {
             v.id = 0;

@@ -17,11 +17,14 @@ struct OpenAlOptions {
 };
 
 /// Mixes voices with OpenAL. Spatial voices use inverse-distance attenuation clamped between the
-/// source's min and max distance.
+/// source's min and max distance. A device that is lost while the game runs (headphones pulled
+/// out) is noticed in advance(): with one warning the default device takes over and the playing
+/// loops go on there; when none opens the backend plays silent from then on.
 class OpenAlBackend final : public AudioBackend {
 public:
-    /// Opens a sound device. Null, with one log line, when none opens (no sound card): the caller
-    /// then plays silent.
+    /// Opens a sound device. Null, with one warning, when none opens (no sound card): the caller
+    /// then plays silent. On OpenAL's null output (ALSOFT_DRIVERS=null) it opens, with one warning
+    /// that nothing will be heard.
     static std::unique_ptr<OpenAlBackend> open(const OpenAlOptions& options = {});
     /// Opens a loopback device that mixes stereo float samples at `sampleRate` Hz only when
     /// render() asks (tests hear what was played). Null when the extension is missing.
@@ -32,6 +35,8 @@ public:
     std::vector<float> render(int frames);
     /// The device's name as OpenAL reports it.
     const std::string& deviceName() const;
+    /// True once the device was lost and no other opened: nothing plays any more.
+    bool silent() const;
 
     std::string_view name() const override { return "OpenAL"; }
     VoiceId start(const std::shared_ptr<const SoundClip>& clip, const VoiceParams& params,

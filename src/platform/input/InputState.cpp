@@ -24,6 +24,7 @@ bool InputState::isPointerOverUi() const {
 void InputState::beginFrame() {
     pressed_.clear();
     released_.clear();
+    typed_.clear();
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });

@@ -5,7 +5,10 @@
 //
 // Screen positions are pixels with (0, 0) at the bottom left of the window, y up (as for cameras).
 // Key names are lower case: "left", "right", "a", "d", "l", "g", "y", "escape", "space",
-// "return", "f11", "left shift", ...
+// "return", "tab", "backspace", "f11", "left shift", ... A gamepad's buttons are keys too:
+// "gamepad a", "gamepad b", "gamepad x", "gamepad y", "gamepad start", "gamepad back",
+// "gamepad dpad up" / "down" / "left" / "right", and its left stick pushed past half way in a
+// direction holds "gamepad stick up" / "down" / "left" / "right".
 
 #include <functional>
 #include <set>
@@ -45,6 +48,15 @@ public:
     /// A device lying flat reads about (0, 0, −1); tilting its right edge down makes x positive.
     Vec3 acceleration() const { return acceleration_; }
 
+    /// Text typed during this frame (UTF-8), while text input is on: the characters a key
+    /// press, the phone's on-screen keyboard or an input method produced. Backspace and Enter
+    /// are keys ("backspace", "return"), not text.
+    const std::string& typedText() const { return typed_; }
+    /// Whether the UI wants typed text (a text input has the focus); the backend then turns its
+    /// text input on (on a phone: shows the on-screen keyboard).
+    bool textInputWanted() const { return textInputWanted_; }
+    void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+
     /// Where the mouse pointer is (pixels, y up), when there is one.
     bool hasPointer() const { return hasPointer_; }
     Vec2 pointerPosition() const { return pointer_; }
@@ -63,6 +75,7 @@ public:
     void releaseKey(std::string_view name);
     /// Releases every held key (the window lost the focus).
     void releaseAllKeys();
+    void addTypedText(std::string_view utf8) { typed_ += utf8; }
     void touchBegan(int id, Vec2 position);
     void touchMoved(int id, Vec2 position);
     void touchEnded(int id, Vec2 position, bool cancelled = false);
@@ -81,6 +94,8 @@ private:
     Vec2 pointer_{0};
     bool hasPointer_ = false;
     std::function<bool(Vec2)> uiHitTest_;
+    std::string typed_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace ironlap

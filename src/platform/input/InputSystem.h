@@ -28,6 +28,8 @@ public:
     const std::vector<Touch>& touches() const { return state_.touches(); }
     Vec3 acceleration() const { return state_.acceleration(); }
     bool isPointerOverUi() const { return state_.isPointerOverUi(); }
+    /// The UI kit asks for typed text while a text input has the focus (InputState::textInputWanted).
+    void setTextInputWanted(bool wanted) { state_.setTextInputWanted(wanted); }
     /// The UI kit registers its test whether a screen point is on a UI element.
     void setUiHitTest(std::function<bool(Vec2)> test) { state_.setUiHitTest(std::move(test)); }
 

@@ -51,11 +51,16 @@ void ScriptedInputBackend::movePointer(Vec2 position) {
     pending_.push_back([position](InputState& s) { s.setPointer(position); });
 }
 
+void ScriptedInputBackend::type(std::string text) {
+    pending_.push_back([text = std::move(text)](InputState& s) { s.addTypedText(text); });
+}
+
 void ScriptedInputBackend::at(uint64_t frame, Action action) {
     timeline_.emplace(frame, std::move(action));
 }
 
 void ScriptedInputBackend::poll(InputState& state, uint64_t frame) {
+    textInputOn_ = state.textInputWanted();
     // What the last frame left for this one comes first, then this frame's script, then what
     // code asked for since.
     std::vector<std::function<void(InputState&)>> carried = std::move(nextFrame_);

@@ -1,6 +1,6 @@
 #pragma once
-// Input for tests and the simulator: keys, touches and tilt set by code, at once (seen from the
-// next frame on) or at given frame numbers.
+// Input for tests and the simulator: keys, gamepad buttons, typed text, touches and tilt set by code, at once
+// (seen from the next frame on) or at given frame numbers.
 //
 //   auto& input = world.addSystem(std::make_unique<InputSystem>(std::make_unique<ScriptedInputBackend>()));
 //   auto& script = static_cast<ScriptedInputBackend&>(input.backend());
@@ -34,6 +34,11 @@ public:
     /// A touch that begins in the next frame and ends in the one after, at `position`.
     void tapAt(Vec2 position, int id = 0);
     void movePointer(Vec2 position);
+    /// Text typed in the next frame (UTF-8), as an on-screen or real keyboard would give it.
+    /// It reaches the state whether or not text input is on, so tests see it either way.
+    void type(std::string text);
+    /// Whether the UI asked for text input in the last frame (the on-screen keyboard would show).
+    bool textInputOn() const { return textInputOn_; }
 
     /// Runs `action` at the start of frame `frame` (0 is the World's first frame; a frame
     /// already past means the next one).
@@ -46,6 +51,7 @@ private:
     std::vector<std::function<void(InputState&)>> nextFrame_;
     std::multimap<uint64_t, Action> timeline_;
     std::map<int, Vec2> touchAt_;
+    bool textInputOn_ = false;
 };
 
 }  // namespace ironlap

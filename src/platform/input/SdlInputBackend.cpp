@@ -35,6 +35,36 @@ Vec2 toScreen(Uint32 windowId, float x, float y, bool normalised) {
     const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
     return {x * sx, static_cast<float>(dh) - y * sy};
 }
+struct PadKey {
+    SDL_GameControllerButton button;
+    const char* name;
+};
+constexpr PadKey kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_A, "gamepad a"},
+    {SDL_CONTROLLER_BUTTON_B, "gamepad b"},
+    {SDL_CONTROLLER_BUTTON_X, "gamepad x"},
+    {SDL_CONTROLLER_BUTTON_Y, "gamepad y"},
+    {SDL_CONTROLLER_BUTTON_START, "gamepad start"},
+    {SDL_CONTROLLER_BUTTON_BACK, "gamepad back"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "gamepad dpad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "gamepad dpad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "gamepad dpad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "gamepad dpad right"},
+};
+// The stick holds a direction past half its travel and lets go of it below 40 %, so that a stick
+// resting near the line does not flicker.
+constexpr float kStickPress = 0.5f;
+constexpr float kStickRelease = 0.4f;
+
+constexpr const char* kStickKeys[] = {"gamepad stick right", "gamepad stick left", "gamepad stick down",
+                                      "gamepad stick up"};
+
+void stickKey(InputState& state, const char* name, float deflection) {
+    if (deflection > kStickPress)
+        state.pressKey(name);
+    else if (deflection < kStickRelease)
+        state.releaseKey(name);
+}
 }  // namespace
 
 struct SdlInputBackend::Devices {
@@ -101,6 +131,9 @@ void SdlInputBackend::apply(const SDL_Event& e, InputState& state) {
             break;
         case SDL_KEYUP:
             state.releaseKey(keyName(e.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT:
+            state.addTypedText(e.text.text);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.releaseAllKeys();
@@ -193,9 +226,45 @@ Vec3 SdlInputBackend::readTilt(InputState& state, float seconds) {
     return {emulatedTilt_, 0, -1};
 }
 
+void SdlInputBackend::readPad(InputState& state) {
+    if (devices_->pad && !SDL_GameControllerGetAttached(devices_->pad)) {
+        SDL_GameControllerClose(devices_->pad);
+        devices_->pad = nullptr;
+    }
+    if (!devices_->pad && devices_->subsystems && SDL_NumJoysticks() > 0) devices_->openPad();
+    SDL_GameController* pad = devices_->pad;
+    if (!pad) {  // a pad pulled out lets go of its buttons
+        for (const PadKey& k : kPadKeys) state.releaseKey(k.name);
+        for (const char* k : kStickKeys) state.releaseKey(k);
+        return;
+    }
+    for (const PadKey& k : kPadKeys) {
+        if (SDL_GameControllerGetButton(pad, k.button))
+            state.pressKey(k.name);
+        else
+            state.releaseKey(k.name);
+    }
+    const auto axis = [pad](SDL_GameControllerAxis a) {
+        return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+    };
+    const float x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    stickKey(state, kStickKeys[0], x);
+    stickKey(state, kStickKeys[1], -x);
+    stickKey(state, kStickKeys[2], y);  // SDL's y grows downwards
+    stickKey(state, kStickKeys[3], -y);
+}
+
 void SdlInputBackend::poll(InputState& state, uint64_t) {
+    // Typed text only while the UI wants it: on a phone this shows the on-screen keyboard.
+    if (state.textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (state.textInputWanted())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     for (const SDL_Event& e : queue_) apply(e, state);
     queue_.clear();
+    readPad(state);
     const double now = settings_.clock();
     const float seconds = std::clamp(static_cast<float>(now - lastClock_), 0.0f, 0.1f);
     lastClock_ = now;

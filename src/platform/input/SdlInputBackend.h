@@ -1,6 +1,7 @@
 #pragma once
-// Input from SDL: the keyboard, the mouse as a single touch, finger events, a gamepad's left
-// stick and an accelerometer where SDL has one. Without either, tilt is emulated: Q and E tilt
+// Input from SDL: the keyboard, typed text (while the UI wants it), the mouse as a single touch,
+// finger events, a gamepad (its buttons and left stick as keys, see InputState.h, and the stick
+// as tilt) and an accelerometer where SDL has one. Without either, tilt is emulated: Q and E tilt
 // the device left and right (and, when enabled, dragging with the right mouse button).
 // The window hands every event to handleEvent; poll applies them at the start of the frame.
 
@@ -43,6 +44,7 @@ private:
     struct Devices;
     void apply(const SDL_Event& e, InputState& state);
     Vec3 readTilt(InputState& state, float seconds);
+    void readPad(InputState& state);
 
     SdlInputSettings settings_;
     std::unique_ptr<Devices> devices_;

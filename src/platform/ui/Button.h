@@ -12,9 +12,10 @@ namespace ironlap {
 /// elements of their own); a click sends `operation`, without argument, to `target`.
 class Button : public Widget {
 public:
-    Ref<SceneObject> target;  ///< object whose components run the operation
-    std::string operation;    ///< by-name operation, e.g. "PauseMenuPressed"
-    bool isEnabled = true;    ///< false: clicks are ignored (the button is greyed out)
+    Ref<SceneObject> target;    ///< object whose components run the operation
+    std::string operation;      ///< by-name operation, e.g. "PauseMenuPressed"
+    bool isEnabled = true;      ///< false: clicks are ignored (the button is greyed out)
+    bool isBackButton = false;  ///< pressed by Escape, the gamepad's B or Start and the phone's back key
 
     /// Sends the operation when the button is visible and enabled; returns whether it was sent.
     /// A button without target or operation, or whose target has no such operation, logs an error.
@@ -25,6 +26,7 @@ public:
             .field("target", &Button::target)
             .field("operation", &Button::operation)
             .field("isEnabled", &Button::isEnabled)
+            .field("isBackButton", &Button::isBackButton)
             .message("Click", &Button::clickMessage);
         describeWidget(t);
     }

@@ -7,21 +7,6 @@
 
 namespace ironlap {
 
-float Tween::easeValue(TweenEase ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (ease) {
-        case TweenEase::Linear:
-            return t;
-        case TweenEase::EaseIn:
-            return 1 - std::cos(t * kPi * 0.5f);
-        case TweenEase::EaseOut:
-            return std::sin(t * kPi * 0.5f);
-        case TweenEase::EaseInOut:
-            return 0.5f - 0.5f * std::cos(t * kPi);
-    }
-    return t;
-}
-
 void Tween::PlayForward() {
     direction_ = 1;
     setEnabled(true);

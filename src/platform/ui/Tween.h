@@ -7,13 +7,50 @@
 
 namespace ironlap {
 
-/// How a tween's progress maps to its value.
+/// How a tween's progress maps to its value. Scene files give the number; the first four are
+/// the plain sine-shaped curves, the rest the usual named families (In: starts slow, Out: ends
+/// slow, InOut: both). Back overshoots its ends, Elastic swings about them, Bounce bounces into
+/// the end.
 enum class TweenEase {
-    Linear,     ///< even speed
-    EaseIn,     ///< starts slow
-    EaseOut,    ///< ends slow
-    EaseInOut,  ///< starts and ends slow
+    Linear,     ///< 0: even speed
+    EaseIn,     ///< 1: starts slow (sine)
+    EaseOut,    ///< 2: ends slow (sine)
+    EaseInOut,  ///< 3: starts and ends slow (sine)
+    InQuad,     ///< 4
+    OutQuad,
+    InOutQuad,
+    InCubic,  ///< 7
+    OutCubic,
+    InOutCubic,
+    InQuart,  ///< 10
+    OutQuart,
+    InOutQuart,
+    InQuint,  ///< 13
+    OutQuint,
+    InOutQuint,
+    InSine,  ///< 16
+    OutSine,
+    InOutSine,
+    InExpo,  ///< 19
+    OutExpo,
+    InOutExpo,
+    InCirc,  ///< 22
+    OutCirc,
+    InOutCirc,
+    InBack,  ///< 25
+    OutBack,
+    InOutBack,
+    InElastic,  ///< 28
+    OutElastic,
+    InOutElastic,
+    InBounce,  ///< 31
+    OutBounce,
+    InOutBounce,
 };
+
+/// Eased value of a progress t (clamped to 0..1): 0 at 0 and 1 at 1; Back and Elastic leave
+/// 0..1 in between.
+float easeValue(TweenEase ease, float t);
 
 /// What a tween does at its end.
 enum class TweenStyle {
@@ -48,7 +85,7 @@ public:
     bool isPlaying() const;
 
     /// Eased value of a progress t in 0..1.
-    static float easeValue(TweenEase ease, float t);
+    static float easeValue(TweenEase ease, float t) { return ironlap::easeValue(ease, t); }
 
     /// Adds the shared tween fields and PlayForward / PlayReverse / ResetToBeginning to C's description.
     template <class C>
@@ -56,7 +93,9 @@ public:
         // Explicit field types: the members belong to this base class, not to C.
         t.template field<float>("duration", &C::duration)
             .template field<TweenEase>("ease", &C::ease)
+            .range(0, static_cast<double>(TweenEase::InOutBounce))
             .template field<TweenStyle>("style", &C::style)
+            .range(0, static_cast<double>(TweenStyle::PingPong))
             .template field<bool>("ignoreTimeScale", &C::ignoreTimeScale)
             .message("PlayForward", &C::PlayForward)
             .message("PlayReverse", &C::PlayReverse)

@@ -5,10 +5,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PositionTween.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScaleTween.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextInput.h"
 
 namespace ironlap {
 
@@ -19,9 +21,11 @@ void registerUiComponents() {
     r.add<ProgressBar>();
     r.add<Slider>();
     r.add<Button>();
+    r.add<TextInput>();
     r.add<Panel>();
     r.add<AlphaTween>();
     r.add<ScaleTween>();
+    r.add<PositionTween>();
 }
 
 }  // namespace ironlap

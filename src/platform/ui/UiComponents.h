@@ -3,8 +3,8 @@
 
 namespace ironlap {
 
-/// Adds Label, Sprite, ProgressBar, Slider, Button, Panel, AlphaTween and ScaleTween to the
-/// component registry. Safe to call more than once.
+/// Adds Label, Sprite, ProgressBar, Slider, Button, TextInput, Panel, AlphaTween, ScaleTween and
+/// PositionTween to the component registry. Safe to call more than once.
 void registerUiComponents();
 
 }  // namespace ironlap

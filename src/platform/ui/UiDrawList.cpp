@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ironlap {
 namespace {
@@ -19,6 +20,7 @@ void collect(const SceneObject& o, UiDrawList& list) {
 UiDrawList buildUiDrawList(const World& world) {
     UiDrawList list;
     for (const SceneObject* root : world.roots()) collect(*root, list);
+    if (const UiSystem* ui = UiSystem::of(world)) ui->appendFocus(list);
     std::stable_sort(list.items.begin(), list.items.end(),
                      [](const UiDrawItem& a, const UiDrawItem& b) { return a.depth < b.depth; });
     return list;

@@ -22,7 +22,7 @@ enum class UiDrawKind {
 /// One thing to draw on the UI layer.
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Rect;
-    ScreenRect rect;         ///< where, in screen pixels
+    ScreenRect rect;         ///< where, in UI pixels (UiScreen.h)
     Vec4 color{1, 1, 1, 1};  ///< the element's colour (rgba 0..1), before `alpha`
     float alpha = 1;         ///< the element's effective alpha 0..1 (own times its panels')
     std::string text;        ///< Text items: the characters, UTF-8
@@ -40,7 +40,8 @@ struct UiDrawList {
     void add(UiDrawItem item) { items.push_back(std::move(item)); }
 };
 
-/// Collects the draw list of every visible UI element of the world's live scene.
+/// Collects the draw list of every visible UI element of the world's live scene, and the frame
+/// round the focused control (UiSystem).
 UiDrawList buildUiDrawList(const World& world);
 
 }  // namespace ironlap

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
 
 namespace ironlap {
 namespace {
@@ -24,7 +25,8 @@ bool walk(const SceneObject& o, Fn&& visit) {
 }
 
 bool isControl(const Widget& w) {
-    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Slider*>(&w);
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Slider*>(&w) ||
+           dynamic_cast<const TextInput*>(&w);
 }
 
 }  // namespace
@@ -63,6 +65,10 @@ bool tapUi(World& world, Vec2 point) {
     }
     if (auto* s = dynamic_cast<Slider*>(w)) {
         s->dragTo(point);
+        return true;
+    }
+    if (auto* field = dynamic_cast<TextInput*>(w)) {
+        field->Select();
         return true;
     }
     return false;

@@ -9,11 +9,26 @@
 
 namespace ironlap {
 
+UiAnchor Widget::resolvedAnchor() const {
+    if (anchor != UiAnchor::Parent) return anchor;
+    for (const SceneObject* o = object().parent(); o; o = o->parent())
+        for (const Widget* w : o->getComponents<Widget>())
+            if (w->anchor != UiAnchor::Parent) return w->anchor;
+    return UiAnchor::Centre;
+}
+
+Vec2 Widget::anchorOffset() const {
+    return UiScreen::of(world()).anchorOffset(resolvedAnchor());
+}
+
 ScreenRect Widget::screenRect() const {
-    const Vec3 centre = transform().position();
+    const UiScreen screen = UiScreen::of(world());
+    // Only the element that is itself stretched grows; the elements below it keep their size.
+    const Vec2 centre = Vec2(transform().position()) + screen.anchorOffset(resolvedAnchor());
+    const Vec2 growth = screen.anchorGrowth(anchor);
     const Vec3 scale = transform().lossyScale();
-    const float w = width * std::abs(scale.x);
-    const float h = height * std::abs(scale.y);
+    const float w = width * std::abs(scale.x) + growth.x;
+    const float h = height * std::abs(scale.y) + growth.y;
     return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 }
 

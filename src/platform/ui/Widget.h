@@ -1,10 +1,13 @@
 #pragma once
 // The base of every element of the UI layer. An element is placed by its object's transform: the
-// world position's x and y are its centre in screen pixels (origin at the top-left corner, y down),
-// and the transform's scale, with its parents', scales its size.
+// world position's x and y are its centre in pixels of the 1280 x 720 reference screen (origin at
+// the top-left corner, y down), and the transform's scale, with its parents', scales its size. On a
+// screen of another shape its anchor moves (or stretches) it to keep its place at an edge, a corner
+// or the centre (UiScreen.h).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/UiScreen.h"
 
 namespace ironlap {
 
@@ -29,14 +32,21 @@ struct ScreenRect {
 /// its object is active.
 class Widget : public Component {
 public:
-    float width = 100;       ///< unscaled width, px
-    float height = 40;       ///< unscaled height, px
-    Vec4 color{1, 1, 1, 1};  ///< red, green, blue, alpha, each 0..1
-    float alpha = 1;         ///< own opacity 0..1; every Panel above multiplies it
-    int depth = 0;           ///< draw order among elements: higher draws later, on top
+    float width = 100;                   ///< unscaled width, px
+    float height = 40;                   ///< unscaled height, px
+    Vec4 color{1, 1, 1, 1};              ///< red, green, blue, alpha, each 0..1
+    float alpha = 1;                     ///< own opacity 0..1; every Panel above multiplies it
+    int depth = 0;                       ///< draw order among elements: higher draws later, on top
+    UiAnchor anchor = UiAnchor::Parent;  ///< where it stays on a screen of another shape
 
-    /// The element's rectangle on the screen, scaled about its centre.
+    /// The element's rectangle on the screen (UI px), scaled about its centre, moved and grown by
+    /// its anchor.
     ScreenRect screenRect() const;
+    /// The anchor that places it: its own, else that of the nearest element above it with one,
+    /// else Centre.
+    UiAnchor resolvedAnchor() const;
+    /// How far its anchor moves it on the World's screen (UI px; 0 on the reference screen).
+    Vec2 anchorOffset() const;
     /// Own alpha times the alpha of every Panel above this object (0..1).
     float effectiveAlpha() const;
     /// Enabled, active in the hierarchy and not fully transparent.
@@ -57,7 +67,9 @@ public:
             .template field<float>("height", &C::height)
             .template field<Vec4>("color", &C::color)
             .template field<float>("alpha", &C::alpha)
-            .template field<int>("depth", &C::depth);
+            .template field<int>("depth", &C::depth)
+            .template field<UiAnchor>("anchor", &C::anchor)
+            .range(0, static_cast<double>(UiAnchor::StretchBottom));
     }
 };
 

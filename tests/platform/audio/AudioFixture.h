@@ -49,6 +49,46 @@ inline void writeWav(const std::filesystem::path& file, const std::vector<int16_
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
+/// A source on a new object of `world` playing a looping tone (one second at 441 Hz: a whole number
+/// of cycles, so the loop is seamless).
+inline SoundSource& playLoop(World& world, const std::string& name, int rate = 22050) {
+    SoundSource& s = world.createObject(name).addComponent<SoundSource>();
+    s.setClip(tone(name, 1.0, 441, rate));
+    s.loop = true;
+    s.play();
+    return s;
+}
+
+/// Root mean square of `samples`.
+inline float rms(const std::vector<float>& samples) {
+    double sum = 0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+/// One channel (0 left, 1 right) of an interleaved stereo mix.
+inline std::vector<float> channel(const std::vector<float>& stereo, size_t which) {
+    std::vector<float> out;
+    out.reserve(stereo.size() / 2);
+    for (size_t i = which; i < stereo.size(); i += 2) out.push_back(stereo[i]);
+    return out;
+}
+
+/// The frequency of a steady tone, Hz, from the time between its first and last rising zero
+/// crossings (placed between samples by linear interpolation). 0 with fewer than two crossings.
+inline double toneFrequency(const std::vector<float>& mono, int rate) {
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = 1; i < mono.size(); ++i)
+        if (mono[i - 1] < 0 && mono[i] >= 0) {
+            const double at = static_cast<double>(i - 1) + mono[i - 1] / (mono[i - 1] - mono[i]);
+            if (first < 0) first = at;
+            last = at;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) * rate / (last - first);
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     World world;

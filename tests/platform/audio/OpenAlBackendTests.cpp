@@ -10,34 +10,33 @@ namespace {
 // device name that does not exist stands for a machine without sound.
 const bool kNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
 
-float rms(const std::vector<float>& samples) {
-    double sum = 0;
-    for (float s : samples) sum += static_cast<double>(s) * s;
-    return samples.empty() ? 0 : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-}
-
-TEST(OpenAlOutput, WithoutADeviceTheGamePlaysSilentWithoutAnError) {
+TEST(OpenAlOutput, WithoutADeviceTheGamePlaysSilentWithOneWarning) {
     DiagnosticCapture capture;
-    EXPECT_EQ(OpenAlBackend::open({"No Such Sound Card", 32}), nullptr);
     std::unique_ptr<AudioBackend> output = openSoundOutput({"No Such Sound Card", 32});
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->name(), "null");
+    World world;
+    AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>(std::move(output)));
+    playLoop(world, "Engine");
+    for (int i = 0; i < 60; ++i) world.runFrame(kFrame);
+    EXPECT_EQ(audio.backend().name(), "null");
     EXPECT_EQ(capture.count(Severity::Error), 0);
-    EXPECT_EQ(capture.count(Severity::Warning), 0);
-    EXPECT_TRUE(capture.has(Severity::Log, "does not open: the game plays silent"));
+    ASSERT_EQ(capture.count(Severity::Warning), 1) << "one warning, not one a frame";
+    EXPECT_TRUE(capture.has(Severity::Warning,
+                            "Sound device 'No Such Sound Card' does not open: the game plays silent"));
 }
 
-TEST(OpenAlOutput, TheDefaultDeviceOpensOnTheNullDriver) {
+TEST(OpenAlOutput, TheDefaultDeviceOpensOnTheNullDriverWithOneWarning) {
     ASSERT_TRUE(kNullDriver);
+    DiagnosticCapture capture;
     auto al = OpenAlBackend::open();
     ASSERT_NE(al, nullptr);
     EXPECT_FALSE(al->deviceName().empty());
+    EXPECT_EQ(capture.count(Severity::Warning), 1);
+    EXPECT_TRUE(capture.has(Severity::Warning, "null output (ALSOFT_DRIVERS=null): the game plays silent"));
     World world;
     AudioSystem& audio = world.addSystem(std::make_unique<AudioSystem>(std::move(al)));
-    SoundSource& s = world.createObject("Engine").addComponent<SoundSource>();
-    s.setClip(tone("warmup", 0.2));
-    s.loop = true;
-    s.play();
+    SoundSource& s = playLoop(world, "Engine");
     world.runFrame(kFrame);
     EXPECT_TRUE(s.isPlaying());
     s.stop();

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputBackend.h"
@@ -149,6 +151,85 @@ TEST_F(SdlBackendTest, FingersBecomeTouchesAndTouchMadeMouseEventsAreIgnored) {
     backend->handleEvent(up);
     frame();
     EXPECT_EQ(state.touches()[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlBackendTest, TypedTextLastsOneFrameAndTextInputFollowsWhatTheUiWants) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xC3\xA9t");
+    backend->handleEvent(e);
+    backend->handleEvent(e);
+    frame();
+    EXPECT_EQ(state.typedText(), "\xC3\xA9t\xC3\xA9t");
+    frame();
+    EXPECT_EQ(state.typedText(), "");
+    state.setTextInputWanted(true);
+    frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    state.setTextInputWanted(false);
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// A virtual controller on SDL's joystick layer, as a real pad would show up.
+class VirtualPadTest : public SdlBackendTest {
+protected:
+    int device = -1;
+    SDL_Joystick* pad = nullptr;
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(device);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (pad) SDL_JoystickClose(pad);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+    }
+    void padFrame() {
+        SDL_GameControllerUpdate();
+        frame();
+    }
+};
+
+TEST_F(VirtualPadTest, ButtonsAndStickDirectionsAreKeysAndAPulledPadLetsGo) {
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    padFrame();
+    EXPECT_TRUE(state.keyDown("gamepad a")) << "a pad plugged in after the start is found";
+    EXPECT_TRUE(state.keyDown("gamepad dpad left"));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    padFrame();
+    EXPECT_TRUE(state.keyUp("gamepad a"));
+    EXPECT_TRUE(state.keyDown("gamepad start"));
+
+    // The stick holds a direction past half way and lets go below 40 %.
+    struct Step {
+        Sint16 y;
+        bool up;
+    };
+    for (const Step step : {Step{-20000, true}, Step{-14000, true}, Step{-12000, false}, Step{-16000, false},
+                            Step{-17000, true}}) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, step.y);
+        padFrame();
+        EXPECT_EQ(state.key("gamepad stick up"), step.up) << step.y;
+        EXPECT_FALSE(state.key("gamepad stick down"));
+    }
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    padFrame();
+    EXPECT_STREQ(backend->tiltSource(), "gamepad") << "the stick still tilts";
+    EXPECT_NEAR(state.acceleration().x, 1, 1e-3f);
+
+    SDL_JoystickClose(pad);
+    pad = nullptr;
+    SDL_JoystickDetachVirtual(device);
+    device = -1;
+    padFrame();
+    EXPECT_FALSE(state.key("gamepad dpad left"));
+    EXPECT_FALSE(state.key("gamepad stick up"));
 }
 
 TEST_F(SdlBackendTest, KeyboardTiltTurnsAtItsRateAndComesBack) {

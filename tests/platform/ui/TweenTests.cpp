@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PositionTween.h"
 #include "platform/ui/ScaleTween.h"
 
 namespace ironlap::testing {
@@ -100,6 +101,59 @@ TEST_F(TweenTest, EasingShapesTheValueBetweenTheEnds) {
         EXPECT_FLOAT_EQ(Tween::easeValue(c.ease, 0), 0);
         EXPECT_FLOAT_EQ(Tween::easeValue(c.ease, 1), 1);
     }
+}
+
+TEST_F(TweenTest, NamedEasingFamiliesStartAtZeroEndAtOneAndHaveTheirShapes) {
+    for (int e = 0; e <= static_cast<int>(TweenEase::InOutBounce); ++e) {
+        const auto ease = static_cast<TweenEase>(e);
+        EXPECT_NEAR(Tween::easeValue(ease, 0), 0, 1e-6f) << e;
+        EXPECT_NEAR(Tween::easeValue(ease, 1), 1, 1e-6f) << e;
+        EXPECT_NEAR(Tween::easeValue(ease, -3), 0, 1e-6f) << "progress is clamped, " << e;
+    }
+    struct Case {
+        TweenEase ease;
+        float t, value;
+    };
+    const Case cases[] = {
+        {TweenEase::InQuad, 0.5f, 0.25f},
+        {TweenEase::OutQuad, 0.5f, 0.75f},
+        {TweenEase::InOutQuad, 0.25f, 0.125f},
+        {TweenEase::OutCubic, 0.5f, 0.875f},
+        {TweenEase::InOutCubic, 0.75f, 0.9375f},
+        {TweenEase::OutCirc, 0.5f, std::sqrt(0.75f)},
+        {TweenEase::InSine, 0.25f, 1 - std::cos(0.25f * kPi / 2)},
+        {TweenEase::InExpo, 0.5f, std::pow(2.0f, -5.0f)},
+        {TweenEase::OutBounce, 1 / 2.75f, 1},
+        {TweenEase::InOutQuint, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Tween::easeValue(c.ease, c.t), c.value, 1e-5f) << static_cast<int>(c.ease);
+    float highestBack = 0, lowestElastic = 1;
+    for (float t = 0; t <= 1; t += 0.01f) {
+        highestBack = std::max(highestBack, Tween::easeValue(TweenEase::OutBack, t));
+        lowestElastic = std::min(lowestElastic, Tween::easeValue(TweenEase::InElastic, t));
+        EXPECT_GE(Tween::easeValue(TweenEase::OutBounce, t), 0) << t;
+        EXPECT_LE(Tween::easeValue(TweenEase::OutBounce, t), 1.0001f) << t;
+    }
+    EXPECT_NEAR(highestBack, 1.1f, 0.01f) << "back overshoots by about a tenth";
+    EXPECT_LT(lowestElastic, -0.01f) << "elastic swings past its start";
+}
+
+TEST_F(TweenTest, PositionTweenSlidesItsObject) {
+    PositionTween& slide = labelObject.addComponent<PositionTween>();
+    slide.setEnabled(false);
+    slide.from = {-300, 300, 0};
+    slide.to = {400, 300, 0};
+    slide.duration = 0.5f;
+    slide.ease = TweenEase::OutCubic;
+    slide.ResetToBeginning();
+    EXPECT_EQ(labelObject.transform().localPosition(), Vec3(-300, 300, 0));
+    slide.PlayForward();
+    frames(15);
+    EXPECT_NEAR(labelObject.transform().localPosition().x, -300 + 700 * 0.875f, 1e-2f);
+    frames(15);
+    EXPECT_EQ(labelObject.transform().localPosition(), Vec3(400, 300, 0));
+    EXPECT_FALSE(slide.enabled());
 }
 
 TEST_F(TweenTest, LoopAndPingPongKeepPlaying) {

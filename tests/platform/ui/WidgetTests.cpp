@@ -3,8 +3,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PositionTween.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -100,8 +102,29 @@ TEST_F(WidgetTest, SceneFilesAuthorTheElementsFields) {
     Button* pause = world.find("UI/PauseButton")->getComponent<Button>();
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->operation, "Pressed");
+    EXPECT_EQ(pause->anchor, UiAnchor::TopLeft);
+    EXPECT_TRUE(pause->isBackButton);
     EXPECT_TRUE(pause->click());
-    EXPECT_EQ(world.find("Flow")->getComponent<Receiver>()->calls, std::vector<std::string>{"Pressed"});
+    TextInput* name = world.find("UI/NameInput")->getComponent<TextInput>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->placeholder, "YOUR NAME");
+    EXPECT_EQ(name->characterLimit, 12);
+    name->submit();
+    EXPECT_EQ(world.find("Flow")->getComponent<Receiver>()->calls,
+              (std::vector<std::string>{"Pressed", "Pressed"}));
+    PositionTween* slide = world.find("UI/NameInput")->getComponent<PositionTween>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->ease, TweenEase::OutCirc);
+    EXPECT_EQ(slide->to, Vec3(640, 300, 0));
+}
+
+TEST_F(WidgetTest, AnAnchorOutsideTheListIsRefusedNamingTheFileObjectAndField) {
+    registerUiComponents();
+    DiagnosticCapture capture;
+    EXPECT_FALSE(world.loadSceneNow("BadAnchor"));
+    EXPECT_TRUE(capture.has(Severity::Error, "BadAnchor"));
+    EXPECT_TRUE(
+        capture.has(Severity::Error, "Speedometer: Label.anchor: expected a number from 0 to 12, got 13"));
 }
 
 }  // namespace
