@@ -50,7 +50,10 @@ void UnitHUD::follow() {
     const Vec2 reference = ReferenceScreen::of(world()).toUi(Vec2(screen));
     // Behind the camera the bar goes far off the screen rather than showing mirrored.
     transform().setPosition(inFront ? Vec3(reference, 0) : Vec3(-10000, -10000, 0));
-    for (Widget* w : object().getComponentsInChildren<Widget>(true)) w->depth = 100 - currentCarPlace;
+    if (currentCarPlace != depthPlace_) {  // the widgets are looked up only when the place changes
+        depthPlace_ = currentCarPlace;
+        for (Widget* w : object().getComponentsInChildren<Widget>(true)) w->depth = 100 - currentCarPlace;
+    }
 }
 
 }  // namespace ironlap

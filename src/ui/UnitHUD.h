@@ -33,6 +33,8 @@ protected:
 
 private:
     void follow();
+
+    int depthPlace_ = -1;  ///< the place the widgets' depth was set for
 };
 
 }  // namespace ironlap
