@@ -1,6 +1,7 @@
 // Destruction, respawn, the stuck and upside-down watch, and the collision response.
 
 #include "DrivingFixture.h"
+#include "combat/CarHealth.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ironlap::testing {
@@ -155,6 +156,23 @@ TEST_F(RespawnWatchTest, KilledBotComesBackAsABlinkingGhostForOneSecond) {
     EXPECT_FALSE(car->isGhost);
     EXPECT_EQ(body->layer(), SimpleVehicle::kCarLayer);
     EXPECT_NEAR(car->ghostSeconds, 1, 0.05);
+    for (const Ref<MeshRenderer>& r : car->renderers) EXPECT_TRUE(r->enabled());
+}
+
+TEST_F(RespawnWatchTest, ALevelRestartPutsADestroyedCarBackOnItsSlotWhole) {
+    drive(1, seconds(1));
+    car->object().sendUpwards("Hurt", 1000.0f);  // the template's health: destroyed, respawned
+    steps(seconds(0.5f));
+    ASSERT_EQ(car->respawnsKilled, 1);
+    car->object().sendUpwards("Hurt", 30.0f);
+    car->LevelRestart();
+    const CarHealth* health = car->getComponent<CarHealth>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_TRUE(health->isAlive);
+    EXPECT_FLOAT_EQ(health->HP_CUR, health->HP_MAX);
+    EXPECT_FALSE(car->isGhost);
+    EXPECT_NEAR(glm::distance(car->transform().position(), car->initialPos), 0.5f, 1e-3)
+        << "its slot, 0.5 m up";
     for (const Ref<MeshRenderer>& r : car->renderers) EXPECT_TRUE(r->enabled());
 }
 
