@@ -1,5 +1,6 @@
 // Level1 raced from its scene file, headless, the way the simulator races it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -120,7 +121,8 @@ TEST(Level1RaceTest, TheRegistryBeforeTheTrackGivesTheSameRace) {
     scene.erase(at, registry.size());
     scene.insert(scene.find("[\n") + 2, registry);
     ASSERT_LT(scene.find(registry), scene.find("templates/race/Track.json"));
-    const std::string file = ::testing::TempDir() + "Level1RegistryFirst.json";
+    const std::string file =
+        ::testing::TempDir() + "Level1RegistryFirst-" + std::to_string(getpid()) + ".json";
     std::ofstream(file) << scene;
 
     const RaceRun usual = raceLevel1(2, 90);
@@ -155,7 +157,7 @@ TEST(Level1RaceTest, ATrackThatCanNotBeBuiltMarksTheSceneBroken) {
         std::string text = level1;
         const std::string original = "tracks/Level1.track.json";
         text.replace(text.find(original), original.size(), trackFile);
-        const std::string file = ::testing::TempDir() + "BrokenTrack.json";
+        const std::string file = ::testing::TempDir() + "BrokenTrack-" + std::to_string(getpid()) + ".json";
         std::ofstream(file) << text;
         installSettingsStore(std::make_unique<MemorySettingsStore>());
         DiagnosticCapture diagnostics;
