@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "camera/AsphaltCamera.h"
+#include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
 #include "opponents/OpponentComponents.h"
 #include "platform/ads/AdsService.h"
@@ -50,6 +51,7 @@ void registerAllComponents() {
     registerTrackRegistryComponents();
     registerVehicleComponents();
     registerOpponentComponents();
+    registerCombatComponents();
     registerRaceComponents();
     registerCameraComponents();
     registerGameUiComponents();

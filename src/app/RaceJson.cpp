@@ -51,8 +51,18 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
              ", \"finish_time_s\": " + (c.finished ? number(c.finishTime, 3) : "null") +
              ", \"top_speed_kmh\": " + number(c.topSpeed, 1) +
              ", \"avg_speed_kmh\": " + number(c.averageSpeed, 1) +
-             ", \"off_road_s\": " + number(c.offRoad, 2) + ", \"race_time_s\": " + number(c.raceTime, 3) +
-             "}";
+             ", \"off_road_s\": " + number(c.offRoad, 2) + ", \"race_time_s\": " + number(c.raceTime, 3);
+        if (c.combat)
+            s += ", \"shots_fired\": " + std::to_string(c.shotsFired) +
+                 ", \"hits\": " + std::to_string(c.hits) + ", \"damage_dealt\": " + number(c.damageDealt, 1) +
+                 ", \"damage_taken\": " + number(c.damageTaken, 1) +
+                 ", \"kills\": " + std::to_string(c.kills) +
+                 ", \"times_destroyed\": " + std::to_string(c.timesDestroyed) +
+                 ", \"respawns\": {\"killed\": " + std::to_string(c.respawnsKilled) +
+                 ", \"stuck\": " + std::to_string(c.respawnsStuck) +
+                 ", \"overturned\": " + std::to_string(c.respawnsOverturned) + "}" +
+                 ", \"ghost_s\": " + number(c.ghostSeconds, 2);
+        s += "}";
     }
     s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +
          ", \"physics_steps\": " + std::to_string(run.physicsSteps) +

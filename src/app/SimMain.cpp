@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (opt.autopilot) autopilot.prepare(*world);  // planning its line is part of loading
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
+    bool gunHeld = false;
     int status = 0;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
@@ -52,7 +53,13 @@ int main(int argc, char** argv) {
             if (race && (recorder.allFinished() || world->time().timeSinceSceneLoad >= opt.raceLimit)) break;
             if (!race && world->time().time + 1e-9 >= defaultSeconds) break;
         }
-        if (opt.autopilot && input) input->setTilt(autopilot.tilt(*world).x);
+        if (opt.autopilot && input) {
+            input->setTilt(autopilot.tilt(*world).x);
+            // The gun button, held while the player's gun has a target, as a player would.
+            const bool fire = autopilot.gunButton(*world);
+            if (fire != gunHeld) fire ? input->press("space") : input->release("space");
+            gunHeld = fire;
+        }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);
         ++frames;

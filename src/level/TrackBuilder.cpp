@@ -106,10 +106,13 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         const char* name;
         const TrackMesh* mesh;
         int collider;  // 0 none, 1 the ground surface, 2 the barriers
+        bool drawn;
     };
     const Part parts[] = {
-        {"Road", &meshes.road, 1},   {"Verges", &meshes.verges, 1},     {"Barriers", &meshes.barriers, 2},
-        {"Kerbs", &meshes.kerbs, 0}, {"Markings", &meshes.markings, 0}, {"Ground", &meshes.ground, 1},
+        {"Road", &meshes.road, 1, true},         {"Verges", &meshes.verges, 1, true},
+        {"Barriers", &meshes.barriers, 0, true}, {"BarrierWalls", &meshes.barrierWalls, 2, false},
+        {"Kerbs", &meshes.kerbs, 0, true},       {"Markings", &meshes.markings, 0, true},
+        {"Ground", &meshes.ground, 1, true},
     };
     std::vector<Vec3> vertices[3];
     std::vector<int> triangles[3];
@@ -121,7 +124,7 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
                                         p.mesh->positions.end());
             for (uint32_t i : p.mesh->indices) triangles[p.collider].push_back(base + static_cast<int>(i));
         }
-        if (!buildVisuals) continue;
+        if (!buildVisuals || !p.drawn) continue;
         SceneObject& o = world().createObject(p.name, &object());
         o.setLayer(roadLayer);
         MeshRenderer& r = o.addComponent<MeshRenderer>();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/GunAutoAiming.h"
 #include "sim/RoadOutline.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -97,6 +98,20 @@ Vec3 PlayerAutopilot::tilt(World& world) {
     const Vec3 local = car->transform().inverseTransformPoint(aim);
     const float angle = std::atan2(local.x, std::max(local.z, 0.1f));
     return Vec3(glm::clamp(gain * angle, -maxTilt, maxTilt), 0, 0);
+}
+
+bool PlayerAutopilot::gunButton(World& world) {
+    if (!searched_) prepare(world);
+    const SimpleVehicle* car = car_.get();
+    if (!car) return false;
+    if (!aimersFound_) {
+        aimersFound_ = true;
+        for (GunAutoAiming* aimer : car->object().getComponentsInChildren<GunAutoAiming>(true))
+            if (!aimer->autoFire) aimers_.emplace_back(aimer);
+    }
+    for (const Ref<GunAutoAiming>& aimer : aimers_)
+        if (aimer && aimer->currentTargetTransform) return true;
+    return false;
 }
 
 }  // namespace ironlap

@@ -10,6 +10,7 @@
 
 namespace ironlap {
 
+class GunAutoAiming;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -28,6 +29,9 @@ public:
     void prepare(World& world);
     /// The tilt (x: right, in g) for this frame; 0 when there is no player car or no track.
     Vec3 tilt(World& world);
+    /// Whether to hold the gun button this frame: the player's gun has a target (and fires only
+    /// by the button).
+    bool gunButton(World& world);
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
@@ -37,9 +41,11 @@ private:
                   const std::vector<float>& half);
 
     Ref<SimpleVehicle> car_;
+    std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;
+    bool aimersFound_ = false;
 };
 
 }  // namespace ironlap

@@ -6,12 +6,22 @@
 #include <fstream>
 #include <limits>
 
+#include "combat/CarHealth.h"
+#include "combat/MachineGun.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
+
+namespace {
+std::string number1(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+}  // namespace
 
 void RaceRecorder::findCars(World& world) {
     found_ = true;
@@ -21,12 +31,15 @@ void RaceRecorder::findCars(World& world) {
     if (const TrackData* track = RoadOutline::registryOf(world)) {
         for (size_t i = 0; i < track->vehicles.size(); ++i)
             if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i))
-                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
+                cars_.push_back({v, v->transform().position(), 0, 0, 0, {}, {}, {}});
     }
     if (cars_.empty())
         for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
-            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}});
-    for (const Tracked& t : cars_) {
+            cars_.push_back({v, v->transform().position(), 0, 0, 0, {}, {}, {}});
+    for (Tracked& t : cars_) {
+        for (MachineGun* gun : t.car->object().getComponentsInChildren<MachineGun>(true))
+            t.guns.emplace_back(gun);
+        t.health.reset(t.car->getComponent<CarHealth>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -58,6 +71,25 @@ float RaceRecorder::offRoadDistance(Vec3 p, size_t& hint) const {
     return best;
 }
 
+void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
+    const SimpleVehicle& car = *t.car.get();
+    r.shotsFired = 0;
+    for (const Ref<MachineGun>& gun : t.guns)
+        if (gun) r.shotsFired += gun->shotsFired;
+    if (const CarHealth* h = t.health.get()) {
+        r.combat = true;
+        r.hits = h->hitsMade;
+        r.damageDealt = h->damageDealt;
+        r.damageTaken = h->damageTaken;
+        r.kills = h->kills;
+        r.timesDestroyed = h->timesDestroyed;
+    }
+    r.respawnsKilled = car.respawnsKilled;
+    r.respawnsStuck = car.respawnsStuck;
+    r.respawnsOverturned = car.respawnsOverturned;
+    r.ghostSeconds = car.ghostSeconds;
+}
+
 void RaceRecorder::sample(World& world) {
     if (!found_) findCars(world);
     const double now = world.time().time;
@@ -85,13 +117,23 @@ void RaceRecorder::sample(World& world) {
             }
         }
         t.lastPosition = pos;
+        readCombat(t, r);
         if (tracing_) {
+            // A bot comes back in the frame it is destroyed: the wreck was where it was a frame ago.
+            const Vec3 before = t.path.empty() ? pos : t.path.back();
             t.path.push_back(pos);
-            char line[200];
-            std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f\n",
+            const int respawns = r.respawnsKilled + r.respawnsStuck + r.respawnsOverturned;
+            if (r.timesDestroyed > t.destroyedSeen) marks_.push_back({before, true});
+            if (respawns > t.respawnsSeen) marks_.push_back({pos, false});
+            t.destroyedSeen = r.timesDestroyed;
+            t.respawnsSeen = respawns;
+            char line[220];
+            std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f,",
                           static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(),
                           pos.x, pos.y, pos.z, car->carSpeed, racing ? t.lastOffRoad : 0.0f);
             trace_ += line;
+            if (const CarHealth* h = t.health.get()) trace_ += number1(h->HP_CUR);
+            trace_ += '\n';
         }
     }
 }
@@ -104,7 +146,7 @@ bool RaceRecorder::allFinished() const {
 bool RaceRecorder::writeTrace(const std::filesystem::path& file) const {
     std::ofstream out(file);
     if (!out) return false;
-    out << "frame,time,car,x,y,z,speed_kmh,off_road_m\n" << trace_;
+    out << "frame,time,car,x,y,z,speed_kmh,off_road_m,health\n" << trace_;
     return static_cast<bool>(out);
 }
 
@@ -129,6 +171,16 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
         const auto& path = cars_[c].path;
         for (size_t i = 1; i < path.size(); i += 2)
             img.line(path[i - 1], path[i], results_[c].player ? 3.0f : 1.6f, colours[c % 6]);
+    }
+    // Where cars were destroyed (red ringed in black) and where they came back (white).
+    for (const Mark& m : marks_) {
+        if (m.kill) {
+            img.disc(m.position, 0, {0, 0, 0, 255}, 9);
+            img.disc(m.position, 0, {255, 60, 20, 255}, 6);
+        } else {
+            img.disc(m.position, 0, {20, 20, 20, 255}, 7);
+            img.disc(m.position, 0, {255, 255, 255, 255}, 4.5f);
+        }
     }
     return img.savePng(file);
 }

@@ -10,6 +10,8 @@
 
 namespace ironlap {
 
+class CarHealth;
+class MachineGun;
 class SimpleVehicle;
 class TrackData;
 
@@ -25,6 +27,19 @@ struct CarResult {
     float averageSpeed = 0;  ///< km/h over its race (to its finish, or to the end of the run)
     double offRoad = 0;      ///< s with the car's centre outside the road's edges
     double raceTime = 0;     ///< s from "GO!" to its finish or the end of the run
+    // Combat, for a car with a health component (`combat`); a kill is credited to the car whose gun hit
+    // emptied the health; the game credits nobody).
+    bool combat = false;
+    int shotsFired = 0;
+    int hits = 0;  ///< shots that did damage
+    float damageDealt = 0;
+    float damageTaken = 0;
+    int kills = 0;
+    int timesDestroyed = 0;
+    int respawnsKilled = 0;
+    int respawnsStuck = 0;
+    int respawnsOverturned = 0;
+    float ghostSeconds = 0;  ///< s with collisions off after a respawn
 };
 
 class RaceRecorder {
@@ -38,7 +53,8 @@ public:
     const std::vector<CarResult>& results() const { return results_; }
 
     /// Records each sample into a CSV trace (frame, time, car, x, y, z, speed_kmh, off_road_m: how far
-    /// the car's centre is outside the road's edge, negative inside).
+    /// the car's centre is outside the road's edge, negative inside; health: hit points, empty for a
+    /// car without a health component).
     void enableTrace() { tracing_ = true; }
     bool writeTrace(const std::filesystem::path& file) const;
     /// Draws the track from above and the cars' paths, one colour per car.
@@ -57,10 +73,20 @@ private:
         size_t segmentHint = 0;
         float lastOffRoad = 0;
         std::vector<Vec3> path;
+        std::vector<Ref<MachineGun>> guns;  // found once
+        Ref<CarHealth> health;
+        int destroyedSeen = 0;  // for the plot's marks
+        int respawnsSeen = 0;
     };
     void findCars(World& world);
+    static void readCombat(const Tracked& t, CarResult& r);
 
+    struct Mark {
+        Vec3 position;
+        bool kill;  ///< a car destroyed here; otherwise one respawned here
+    };
     std::vector<Tracked> cars_;
+    std::vector<Mark> marks_;
     std::vector<CarResult> results_;
     std::vector<Vec3> centre_;
     std::vector<float> halfWidth_;

@@ -7,6 +7,7 @@
 #include "core/PickupStatus.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "track/CarBodies.h"
 #include "track/WayPoint.h"
 
@@ -65,7 +66,39 @@ void TrackData::GetWaypoints() {
         };
         walk(walk, *waypointContainer.get());
     }
+    dropCoincidingWaypoints();
     wayPointsCount = static_cast<int>(waypoints.size());
+}
+
+void TrackData::dropCoincidingWaypoints() {
+    // The road between two waypoints is the line joining them: a waypoint on top of the one
+    // before it leaves no road to follow or to respawn on.
+    constexpr float kMinGap = 0.01f;  // m
+    const std::string file =
+        world().sceneName().empty() ? "the scene" : "scenes/" + world().sceneName() + ".json";
+    for (size_t i = 1; i < waypoints.size();) {
+        const SceneObject* a = waypoints[i - 1].get();
+        const SceneObject* b = waypoints[i].get();
+        if (a && b && glm::distance(a->transform().position(), b->transform().position()) < kMinGap) {
+            logError(file + ": " + b->path() + ": waypoint coincides with the one before it ('" + a->path() +
+                     "'); it is left out");
+            waypoints.erase(waypoints.begin() + static_cast<std::ptrdiff_t>(i));
+            waypointsDATA.erase(waypointsDATA.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (waypoints.size() > 2) {  // the lap closes from the last waypoint to the first
+        const SceneObject* first = waypoints.front().get();
+        const SceneObject* last = waypoints.back().get();
+        if (first && last &&
+            glm::distance(first->transform().position(), last->transform().position()) < kMinGap) {
+            logError(file + ": " + last->path() + ": waypoint coincides with the first one ('" +
+                     first->path() + "'); it is left out");
+            waypoints.pop_back();
+            waypointsDATA.pop_back();
+        }
+    }
 }
 
 void TrackData::GetBonuses() {

@@ -85,6 +85,7 @@ protected:
     void start() override;
 
 private:
+    void dropCoincidingWaypoints();
     int nearestBonus(float minDistance, const SceneObject& source, float minForwardDistance, int fromWP,
                      int toWP) const;
 };

@@ -51,8 +51,8 @@ float acrossRoad(const TrackCentrePoint& p, float fraction) {
     return p.width * (fraction - 0.5f);
 }
 
-void addBarrier(TrackMesh& mesh, const TrackFile& file, const std::vector<Section>& sections, float side) {
-    const float h = file.barrier.height;
+void addBarrier(TrackMesh& mesh, const TrackFile& file, const std::vector<Section>& sections, float side,
+                float h) {
     const glm::vec4 wall = file.colours.barrier;
     const glm::vec4 top = file.colours.barrierTop;
     // One face between two points of the cross-section, given as (metres beyond the verge,
@@ -143,8 +143,11 @@ TrackMeshes buildTrackMeshes(const TrackFile& file, const TrackCentreline& line,
         addFlatStrip(m.verges, sections, leftOf, file.verge.width, 0, file.colours.verge);
         addFlatStrip(m.verges, sections, rightOf, 0, file.verge.width, file.colours.verge);
     }
-    addBarrier(m.barriers, file, sections, -1);
-    addBarrier(m.barriers, file, sections, 1);
+    addBarrier(m.barriers, file, sections, -1, file.barrier.height);
+    addBarrier(m.barriers, file, sections, 1, file.barrier.height);
+    const float wall = std::max(file.barrier.height, TrackMeshes::kBarrierWallHeight);
+    addBarrier(m.barrierWalls, file, sections, -1, wall);
+    addBarrier(m.barrierWalls, file, sections, 1, wall);
     addTrackKerbs(m.kerbs, file, line);
     addTrackMarkings(m.markings, file, line, finishDistance, grid);
     m.ground = buildGround(file, line, groundHeight, groundMargin);

@@ -82,14 +82,17 @@ struct TrackTurn {
     bool chicane = false;  ///< part of a quick left-right (or right-left) pair
 };
 
-/// The meshes of a track. road, verges and barriers are the colliders; kerbs and markings lie
-/// a centimetre or two above the road and are drawn only.
+/// The meshes of a track. road and verges are colliders, and barrierWalls, the barriers made at
+/// least kBarrierWallHeight tall and never drawn (a car shoved or spun in a pack must not get over
+/// a wall it could climb); kerbs, markings and barriers (at their own height) are drawn only.
 struct TrackMeshes {
+    static constexpr float kBarrierWallHeight = 3.0f;  ///< m above the road
     TrackMesh road;
     TrackMesh kerbs;
     TrackMesh markings;
     TrackMesh verges;
     TrackMesh barriers;
+    TrackMesh barrierWalls;
     TrackMesh ground;  ///< a flat plane under the whole track
 };
 

@@ -7,9 +7,11 @@
 #include "ui/GameScreensController.h"
 #include "ui/HUDPanel.h"
 #include "ui/LoadingScreen.h"
+#include "ui/GunButton.h"
 #include "ui/MeterArrow.h"
 #include "ui/ResultScreenPanel.h"
 #include "ui/SteerButtons.h"
+#include "ui/UnitHUD.h"
 
 namespace ironlap {
 
@@ -23,11 +25,15 @@ void registerGameUiComponents() {
     r.add<HUDPanel>();
     r.add<ResultRecord>();
     r.add<ResultScreenPanel>();
+    r.add<GunButton>();
+    r.add<UnitHUD>();
 }
 
 bool isPointerOverGameUi(const World& world, Vec2 referencePoint) {
     if (isPointerOverUi(world, referencePoint)) return true;
     for (const SteerButtons* b : world.findComponents<SteerButtons>())
+        if (b->covers(referencePoint)) return true;
+    for (const GunButton* b : world.findComponents<GunButton>())
         if (b->covers(referencePoint)) return true;
     return false;
 }

@@ -7,11 +7,12 @@ namespace ironlap {
 
 class World;
 
-/// Adds MeterArrow and SteerButtons to the component registry. Safe to call more than once.
+/// Adds MeterArrow, SteerButtons, GunButton and UnitHUD to the component registry. Safe to call more than
+/// once.
 void registerGameUiComponents();
 
 /// True when a point of the reference screen (px, origin top-left, y down) is over the UI: a
-/// control of the UI kit, a panel with an area, or a shown steer button.
+/// control of the UI kit, a panel with an area, or a shown steer or gun button.
 bool isPointerOverGameUi(const World& world, Vec2 referencePoint);
 
 }  // namespace ironlap

@@ -4,11 +4,13 @@
 
 #include "core/CustomEventHandler.h"
 #include "core/HealthStatus.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleEmitter.h"
 #include "track/TrackData.h"
 #include "track/WayPoint.h"
 
@@ -79,6 +81,11 @@ void SimpleVehicle::describe(ComponentType<SimpleVehicle>& t) {
         .field("respawnTime", &SimpleVehicle::respawnTime)
         .field("respawnSpeedThrash", &SimpleVehicle::respawnSpeedThrash)
         .field("needToTrackRespawn", &SimpleVehicle::needToTrackRespawn)
+        .field("effectsSound", &SimpleVehicle::effectsSound)
+        .field("crashSound", &SimpleVehicle::crashSound)
+        .field("skidSound", &SimpleVehicle::skidSound)
+        .field("collideEffect", &SimpleVehicle::collideEffect)
+        .field("respawnForwardKick", &SimpleVehicle::respawnForwardKick)
         .message("SteerButtons_Right", &SimpleVehicle::SteerButtons_Right)
         .message("SteerButtons_Left", &SimpleVehicle::SteerButtons_Left)
         .message("SteerButtonsUnpressed", &SimpleVehicle::SteerButtonsUnpressed)
@@ -88,6 +95,8 @@ void SimpleVehicle::describe(ComponentType<SimpleVehicle>& t) {
         .message("LevelRestart", &SimpleVehicle::LevelRestart)
         .message("OnKill", &SimpleVehicle::OnKill)
         .message("KillAnimationEnded", &SimpleVehicle::KillAnimationEnded)
+        .message("Respawn", &SimpleVehicle::Respawn)
+        .message("Suicide", &SimpleVehicle::Suicide)
         .message("SetSkidParam", &SimpleVehicle::SetSkidParam);
 }
 
@@ -95,10 +104,14 @@ RigidBody* SimpleVehicle::body() const {
     return body_.get();
 }
 
-void SimpleVehicle::created() {
-    body_.reset(getComponent<RigidBody>());
+void SimpleVehicle::findHealth() {
     // The health component lives in the combat layer; it is found by what it reports.
     health.reset(object().componentImplementing<HealthStatus>());
+}
+
+void SimpleVehicle::created() {
+    body_.reset(getComponent<RigidBody>());
+    findHealth();
     if (!health) logError("Can't find health component");
 }
 
@@ -112,6 +125,7 @@ void SimpleVehicle::onDisable() {
 
 void SimpleVehicle::start() {
     if (!body_) body_.reset(getComponent<RigidBody>());
+    if (!health) findHealth();  // added after the car was made (tools and tests)
     checkAuthoredValues();
     respawnDeadTimer = 0;
     isFinished = false;
@@ -130,6 +144,14 @@ void SimpleVehicle::start() {
     if (SceneObject* arrow = world().find("ArrowOffset"))
         speedArrow.reset(componentNamed(*arrow, "MeterArrow"));
     if (ControlledByPlayer) MakePlayerNickName();
+    if (SoundSource* s = effectsSound.get(); s && !crashSound.empty()) s->setClip(crashSound);
+    if (collideEffect.prototype) {
+        SceneObject& sparks = world().instantiate(*collideEffect.prototype, transform().position(),
+                                                  Quat(1, 0, 0, 0), &object());
+        collideEmitter.reset(sparks.getComponentInChildren<ParticleEmitter>(true));
+        if (ParticleEmitter* e = collideEmitter.get()) e->stop(true, true);
+    }
+    collectCarParts();
 }
 
 void SimpleVehicle::checkAuthoredValues() {
@@ -199,6 +221,11 @@ void SimpleVehicle::CountDownFinished() {
         CustomEventHandler::CountDownFinished.raise();
     }
     // The looping skid sound starts silent; it is turned up while the car skids.
+    if (SoundSource* s = skidSound.get()) {
+        s->loop = true;
+        s->volume = 0;
+        if (!s->isPlaying()) s->play();
+    }
 }
 
 }  // namespace ironlap

@@ -16,7 +16,11 @@
 
 namespace ironlap {
 
+class Collider;
+class MeshRenderer;
+class ParticleEmitter;
 class RigidBody;
+class SoundSource;
 class WheelCollider;
 class TrackData;
 class WayPoint;
@@ -121,6 +125,29 @@ public:
     Quat initialRotation{1, 0, 0, 0};
     int currentWaypointBackup = 0;
     bool controlledByPlayerBackup = false;
+    Ref<SoundSource> effectsSound;             ///< plays the impact sound
+    std::string crashSound;                    ///< the impact sound's clip, put on effectsSound at start
+    Ref<SoundSource> skidSound;                ///< looping, silent unless the car skids
+    TemplateRef collideEffect;                 ///< collision sparks, copied onto the car at start
+    Ref<ParticleEmitter> collideEmitter;       ///< the sparks' emitter on that copy
+    std::vector<Ref<Collider>> colliders;      ///< every collider of the car, collected at start
+    std::vector<Ref<MeshRenderer>> renderers;  ///< every renderer not on the "FX" layer
+    float respawnForwardKick = 65;             ///< km/h of speed given 0.15 s after a respawn
+    /// Collider layers: normal, and while a ghost after a respawn (ghosts pass through cars).
+    static constexpr int kCarLayer = 17;
+    static constexpr int kGhostLayer = 18;
+    /// The layer named "FX": effects that the respawn blink leaves alone.
+    static constexpr int kFxLayer = 16;
+    /// Clearance, m, that the respawn spot keeps from every other car.
+    static constexpr float kRespawnClearance = 10;
+
+    // ---- what the race report reads ----
+    enum class RespawnCause { Killed, Stuck, Overturned };
+    int respawnsKilled = 0;
+    int respawnsStuck = 0;
+    int respawnsOverturned = 0;
+    float ghostSeconds = 0;  ///< s with the colliders on the ghost layer
+    bool isGhost = false;
 
     // ---- operations ----
     void SteerButtons_Right();
@@ -161,6 +188,16 @@ public:
     void SetNameLabel();
     void OnKill();
     void KillAnimationEnded();
+    /// Puts the car at its respawn point behind the next waypoint and kicks it off again.
+    void Respawn();
+    /// The respawn point: the next waypoint, or the first spot along the road behind it, in 2 m
+    /// steps, that is at least kRespawnClearance from every other car (the freest spot found
+    /// when the whole lap is taken). `heading` is the road's direction there.
+    Vec3 RespawnPosition(Vec3* heading = nullptr) const;
+    /// Explodes in place and respawns without the ghost layers (stuck or overturned).
+    void Suicide();
+    void Blink();
+    void PlayImpactSample(float volume);
 
     /// The car's rigid body (on its own object), or null.
     RigidBody* body() const;
@@ -168,6 +205,7 @@ public:
     static void describe(ComponentType<SimpleVehicle>& t);
 
 protected:
+    void contactBegan(const Contact& contact) override;
     void created() override;
     void start() override;
     void onEnable() override;
@@ -178,6 +216,16 @@ protected:
 
 private:
     void TrackRespawning();
+    void findHealth();
+    void collectCarParts();
+    void RandomExplosion();
+    void attachEffect(std::string_view kind);
+    void setGhost(bool ghost);
+    Sequence Explosions();
+    Sequence RespawnAfterKill();
+    Sequence Blinking(float seconds);
+    Sequence MakeDynamicLater(float seconds);
+    Sequence KickLater(float seconds);
     void UpdateSkidSound();
     float deviceTiltX() const;
     void ConstrainAngles();

@@ -1,14 +1,24 @@
-// The car's restart, names and skid bookkeeping. Destruction and respawn are driven by the car's
-// health and the object pool; until those are in the game the hooks below do nothing.
+// Destruction, respawn and restart. The car's health sends "OnKill" at zero; the car explodes,
+// rolls out without control and (a bot at once, every car when the player's kill protocol ends)
+// comes back as a ghost at its respawn point: collisions with cars off for a second while it
+// blinks, 0.1 s kinematic, then a push forward. A stuck or overturned car explodes and respawns
+// in place of a kill, without the ghost layers. A car without a health component takes no part in
+// any of this (it was reported at creation).
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
+#include "core/CustomEventHandler.h"
+#include "core/EffectPool.h"
 #include "core/Settings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -41,6 +51,18 @@ void SimpleVehicle::LevelRestart() {
     fakeCurrentGear = fallbackGear();
     fake2CurrentTorque = 1;
     currentAccelerationCurveTime = 0;
+
+    if (health) {
+        // Back on the grid whole: a destroyed or ghost car is restored as at a respawn.
+        stopSequence("RespawnAfterKill");
+        stopSequence("Blinking");
+        setGhost(false);
+        for (const Ref<MeshRenderer>& r : renderers)
+            if (r) r->setEnabled(true);
+        isSteeringUnderControl = isTorqueUnderControl = true;
+        needToTrackRespawn = false;
+        object().broadcast("OnRespawn");
+    }
 }
 
 Sequence SimpleVehicle::RestoreGravityForce(float seconds) {
@@ -48,27 +70,218 @@ Sequence SimpleVehicle::RestoreGravityForce(float seconds) {
     isNeedToApplyAdditionalGravityForce = true;
 }
 
-void SimpleVehicle::SetSkidParam(float newSkidParam) {
-    if (newSkidParam > skidParam) {
-        skidParam = newSkidParam;
-        skidTime = 0.25f;
-    }
-}
-
-void SimpleVehicle::UpdateSkidSound() {
-    if (!isStarted) return;
-    if (skidTime > 0) skidTime -= world().time().deltaTime;
-    // The skid sound itself joins with the car's sound sources; the slip window runs already.
-    if (!(std::fabs(skidParam) > 2 && skidTime > 0)) skidParam = 0;
+void SimpleVehicle::collectCarParts() {
+    colliders.clear();
+    for (Collider* c : object().getComponentsInChildren<Collider>(true))
+        if (!c->isTrigger()) colliders.emplace_back(c);
+    renderers.clear();
+    for (MeshRenderer* r : object().getComponentsInChildren<MeshRenderer>(true))
+        if (r->object().layer() != kFxLayer) renderers.emplace_back(r);
 }
 
 void SimpleVehicle::TrackRespawning() {
-    // The stuck and upside-down watch respawns the car; it joins with the respawn.
+    if (isGhost) ghostSeconds += world().time().deltaTime;
+    if (!health || !isStarted || isFinished) return;
+    if (glm::dot(transform().up(), kUp) < 0) {  // more than 90° from the world's up
+        ++respawnsOverturned;
+        Suicide();
+        return;
+    }
+    if (!needToTrackRespawn) return;
+    if (carSpeed < respawnSpeedThrash) {
+        respawnDeadTimer += world().time().deltaTime;
+        if (respawnDeadTimer > respawnTime) {
+            ++respawnsStuck;
+            Suicide();
+        }
+    } else {
+        respawnDeadTimer = 0;
+    }
 }
 
-void SimpleVehicle::OnKill() {}
+void SimpleVehicle::OnKill() {
+    isSteeringUnderControl = false;
+    isTorqueUnderControl = false;
+    stopSequence("Explosions");
+    startSequence("Explosions", Explosions());
+    if (ControlledByPlayer)
+        CustomEventHandler::PlayerKilled.raise();
+    else
+        KillAnimationEnded();
+}
 
-void SimpleVehicle::KillAnimationEnded() {}
+Sequence SimpleVehicle::Explosions() {
+    RandomExplosion();
+    RandomExplosion();
+    co_await nextFrame();
+}
+
+void SimpleVehicle::attachEffect(std::string_view kind) {
+    EffectPool* pool = EffectPool::instance();
+    if (SceneObject* fx = pool ? pool->GetObjectForType(kind, false) : nullptr) {
+        fx->transform().setPosition(transform().position());
+        fx->setParent(&object(), true);
+    }
+}
+
+void SimpleVehicle::RandomExplosion() {
+    EffectPool* pool = EffectPool::instance();
+    SceneObject* fx = pool ? pool->GetObjectForType(explosionEffectName, false) : nullptr;
+    if (!fx) return;
+    Random& random = world().random();
+    const float r1 = random.value();
+    const float r2 = random.value();
+    fx->transform().setPosition(transform().position() + transform().forward() * (2 * r1 - 1) +
+                                transform().right() * (2 * r2 - 1));
+    fx->setParent(&object(), true);
+}
+
+void SimpleVehicle::KillAnimationEnded() {
+    if (!health) return;
+    stopSequence("RespawnAfterKill");
+    startSequence("RespawnAfterKill", RespawnAfterKill());
+}
+
+void SimpleVehicle::setGhost(bool ghost) {
+    isGhost = ghost;
+    for (const Ref<Collider>& c : colliders)
+        if (c) c->object().setLayer(ghost ? kGhostLayer : kCarLayer);
+}
+
+Sequence SimpleVehicle::RespawnAfterKill() {
+    ++respawnsKilled;
+    setGhost(true);
+    Respawn();
+    Blink();
+    isSteeringUnderControl = true;
+    isTorqueUnderControl = true;
+    co_await waitSeconds(1);
+    setGhost(false);
+}
+
+void SimpleVehicle::Suicide() {
+    attachEffect(explosionEffectName);
+    Respawn();
+    Blink();
+}
+
+void SimpleVehicle::Respawn() {
+    attachEffect(respawnEffectName);
+    isNeedToApplyAdditionalGravityForce = false;
+    respawnDeadTimer = 0;
+
+    Vec3 heading = nextWPpos - previousWPPos;
+    const Vec3 spot = RespawnPosition(&heading);
+    heading.y = 0;
+    const Quat facing =
+        glm::length(heading) > 1e-4f ? quatLookRotation(glm::normalize(heading)) : transform().rotation();
+    // The body jumps to the spot while dynamic and turns kinematic from the next physics step:
+    // a kinematic body moved that far would sweep over the track and shove every car in its way.
+    if (RigidBody* rb = body()) rb->setKinematic(false);
+    transform().setPositionAndRotation(spot + kUp, facing);
+    if (RigidBody* rb = body()) {
+        rb->addForce(-rb->velocity(), ForceMode::VelocityChange);
+        rb->setAngularVelocity(Vec3(0));
+    }
+    stopSequence("MakeDynamicLater");
+    stopSequence("RestoreGravityForce");
+    stopSequence("KickLater");
+    startSequence("MakeDynamicLater", MakeDynamicLater(0.1f));
+    startSequence("RestoreGravityForce", RestoreGravityForce(0.5f));
+    startSequence("KickLater", KickLater(0.15f));
+    needToTrackRespawn = false;
+    object().broadcast("OnRespawn");
+    if (ControlledByPlayer) CustomEventHandler::OnPlayerRespawn.raise();
+    if (SceneObject* b = bodyTransform.get()) b->transform().setLocalRotation(Quat(1, 0, 0, 0));
+}
+
+Sequence SimpleVehicle::MakeDynamicLater(float seconds) {
+    // Two waits: a respawn started from a contact call resumes the first in the same step,
+    // before the jump has reached the physics.
+    co_await nextPhysicsStep();
+    co_await nextPhysicsStep();
+    if (RigidBody* rb = body()) rb->setKinematic(true);
+    co_await waitSeconds(seconds);
+    if (RigidBody* rb = body()) rb->setKinematic(false);
+}
+
+Sequence SimpleVehicle::KickLater(float seconds) {
+    co_await waitSeconds(seconds);
+    if (RigidBody* rb = body())
+        rb->addForce(transform().forward() * (respawnForwardKick / 3.6f), ForceMode::VelocityChange);
+}
+
+Vec3 SimpleVehicle::RespawnPosition(Vec3* heading) const {
+    // Other cars' positions, once.
+    std::vector<Vec3> others;
+    if (const SceneObject* container = carsContainer.get())
+        for (const SceneObject* car : container->children())
+            if (car != &object() && car->activeInHierarchy()) others.push_back(car->transform().position());
+    auto clearance = [&](Vec3 p) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const Vec3& o : others) nearest = std::min(nearest, glm::length(o - p));
+        return nearest;
+    };
+
+    // Walk back along the road from the next waypoint, segment by segment, never off the
+    // centreline, for at most one lap: the walk always ends.
+    const TrackData* track = trackData.get();
+    const int count = track ? static_cast<int>(track->waypoints.size()) : 0;
+    std::vector<Vec3> path;  // next waypoint first, then backwards
+    if (count >= 2) {
+        for (int i = 0, wp = currentWaypoint; i <= count; ++i, wp = track->PreviousWPIndex(wp))
+            if (const SceneObject* o =
+                    track->waypoints[static_cast<size_t>((wp % count + count) % count)].get())
+                path.push_back(o->transform().position());
+    } else {
+        path = {nextWPpos, previousWPPos};
+    }
+    if (!path.empty()) path.front() = nextWPpos;
+
+    Vec3 best = nextWPpos;
+    float bestClearance = clearance(best);
+    Vec3 bestHeading = nextWPpos - previousWPPos;
+    constexpr float kStep = 2;
+    for (size_t seg = 0; seg + 1 < path.size(); ++seg) {
+        const Vec3 a = path[seg];
+        const Vec3 b = path[seg + 1];
+        const float length = glm::length(b - a);
+        if (length < 1e-3f) continue;  // coinciding waypoints: nothing to walk
+        const Vec3 u = (b - a) / length;
+        for (float along = 0; along <= length; along += kStep) {
+            const Vec3 p = a + u * along;
+            const float c = clearance(p);
+            if (c >= kRespawnClearance) {
+                if (heading) *heading = a - b;
+                return p;
+            }
+            if (c > bestClearance) {
+                best = p;
+                bestClearance = c;
+                bestHeading = a - b;
+            }
+        }
+    }
+    if (heading) *heading = bestHeading;
+    return best;
+}
+
+void SimpleVehicle::Blink() {
+    stopSequence("Blinking");
+    startSequence("Blinking", Blinking(1));
+}
+
+Sequence SimpleVehicle::Blinking(float seconds) {
+    const double end = world().time().time + seconds;
+    while (world().time().time < end) {
+        for (const Ref<MeshRenderer>& r : renderers)
+            if (r) r->setEnabled(false);
+        co_await waitSeconds(0.1f);
+        for (const Ref<MeshRenderer>& r : renderers)
+            if (r) r->setEnabled(true);
+        co_await waitSeconds(0.1f);
+    }
+}
 
 void SimpleVehicle::MakeNickname() {
     // Bots take their names from the scene's name generator when it is there.

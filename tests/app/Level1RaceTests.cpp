@@ -1,5 +1,6 @@
 // Level1 raced from its scene file, headless, the way the simulator races it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -72,12 +73,15 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     }
     EXPECT_EQ(players, 1);
     // The scene's parts find each other: the only complaints are the known gaps.
-    for (const std::string& w : run.warnings) EXPECT_EQ(w, "Can't find health component");
+    EXPECT_TRUE(run.warnings.empty()) << run.warnings.front();
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;
+    // (The race flow's cues only: gunfire, crashes and explosions sound all through the race.)
     for (const PlayedSound& p : run.sounds)
-        heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
+        if (p.clip != "sounds/gun_shot.wav" && p.clip != "sounds/impact.wav" &&
+            p.clip != "sounds/explosion.wav")
+            heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
     const std::vector<std::pair<std::string, int>> countdown = {{"sounds/countdown_3.wav", 20},
                                                                 {"sounds/countdown_2.wav", 30},
                                                                 {"sounds/countdown_1.wav", 40},
@@ -117,7 +121,8 @@ TEST(Level1RaceTest, TheRegistryBeforeTheTrackGivesTheSameRace) {
     scene.erase(at, registry.size());
     scene.insert(scene.find("[\n") + 2, registry);
     ASSERT_LT(scene.find(registry), scene.find("templates/race/Track.json"));
-    const std::string file = ::testing::TempDir() + "Level1RegistryFirst.json";
+    const std::string file =
+        ::testing::TempDir() + "Level1RegistryFirst-" + std::to_string(getpid()) + ".json";
     std::ofstream(file) << scene;
 
     const RaceRun usual = raceLevel1(2, 90);
@@ -152,7 +157,7 @@ TEST(Level1RaceTest, ATrackThatCanNotBeBuiltMarksTheSceneBroken) {
         std::string text = level1;
         const std::string original = "tracks/Level1.track.json";
         text.replace(text.find(original), original.size(), trackFile);
-        const std::string file = ::testing::TempDir() + "BrokenTrack.json";
+        const std::string file = ::testing::TempDir() + "BrokenTrack-" + std::to_string(getpid()) + ".json";
         std::ofstream(file) << text;
         installSettingsStore(std::make_unique<MemorySettingsStore>());
         DiagnosticCapture diagnostics;

@@ -66,9 +66,11 @@ protected:
 };
 
 TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
-    raceAndCapture({3.05, 12.0});
+    // 9 s: with the guns on, by 12 s the leading player's car has been shot to pieces and is
+    // blinking back in.
+    raceAndCapture({3.05, 9.0});
     ASSERT_EQ(frames.size(), 2u);
-    const Image& race = frames[12.0];
+    const Image& race = frames[9.0];
     ASSERT_FALSE(race.empty());
     // Not blank: many different colours.
     std::set<int> colours;

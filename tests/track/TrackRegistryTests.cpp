@@ -18,9 +18,11 @@ protected:
 
 TEST_F(TrackRegistryTest, CollectsWaypointsInHierarchyOrderActiveOnly) {
     SceneObject& nested = world.createObject("Nested", wps[4]);
+    nested.transform().setLocalPosition(Vec3(0, 0, 5));  // not on top of its parent
     nested.addComponent<WayPoint>();
     wps[7]->setActive(false);
     SceneObject& bare = world.createObject("Bare", &waypointRoot);
+    bare.transform().setPosition(Vec3(-50, 0, -50));
     collect();
     ASSERT_EQ(track->wayPointsCount, 11);  // 10 − 1 inactive + nested + bare
     EXPECT_EQ(track->waypoints[5].get(), &nested);

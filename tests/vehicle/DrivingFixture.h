@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatComponents.h"
 #include "opponents/OpponentComponents.h"
 #include "opponents/VehicleBotControl.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "support/RaceTest.h"
 #include "support/TestCar.h"
 #include "track/RegistryComponents.h"
+#include "ui/GameUiComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace ironlap::testing {
@@ -39,6 +43,10 @@ protected:
         registerTrackRegistryComponents();
         registerVehicleComponents();
         registerOpponentComponents();
+        registerCombatComponents();  // the car template carries its health and gun
+        registerAudioComponents();   // and its sounds (silent here: no audio system)
+        registerUiComponents();      // and its health bar's template
+        registerGameUiComponents();
         registerRenderComponents();  // the car template carries its look
         world.setFixedDeltaTime(kPhysicsStep);
         physics = &world.addSystem(std::make_unique<PhysicsWorld>());
@@ -52,7 +60,8 @@ protected:
     /// A copy of assets/templates/Car.json standing on the ground at `position`, turned by `yaw`.
     SimpleVehicle& templateCar(const std::string& name, Vec3 position, float yaw = 0) {
         SceneObject* prototype = world.loadTemplate("templates/Car.json");
-        EXPECT_NE(prototype, nullptr);
+        EXPECT_NE(prototype, nullptr)
+            << (diagnostics->entries().empty() ? "" : diagnostics->entries().back().text);
         SceneObject& car = world.instantiate(*prototype, position + Vec3(0, kCarRideHeight, 0),
                                              quatFromEuler(Vec3(0, yaw, 0)), &carsRoot);
         car.setName(name);

@@ -94,20 +94,34 @@ std::vector<ParticleEmitter*> ParticleEmitter::family(bool withChildren) {
     return object().getComponentsInChildren<ParticleEmitter>();
 }
 
+// One emitter alone is played, stopped and cleared without gathering a list (pooled effects do
+// this at every hand-out, and must not touch the heap).
 void ParticleEmitter::play(bool withChildren) {
-    for (ParticleEmitter* e : family(withChildren))
-        e->sim_.play(e->currentSettings(), e->transform().localToWorld());
+    if (!withChildren) {
+        sim_.play(currentSettings(), transform().localToWorld());
+        return;
+    }
+    for (ParticleEmitter* e : family(true)) e->sim_.play(e->currentSettings(), e->transform().localToWorld());
 }
 
 void ParticleEmitter::stop(bool withChildren, bool clearParticles) {
-    for (ParticleEmitter* e : family(withChildren)) {
+    if (!withChildren) {
+        sim_.stop();
+        if (clearParticles) sim_.clear();
+        return;
+    }
+    for (ParticleEmitter* e : family(true)) {
         e->sim_.stop();
         if (clearParticles) e->sim_.clear();
     }
 }
 
 void ParticleEmitter::clear(bool withChildren) {
-    for (ParticleEmitter* e : family(withChildren)) e->sim_.clear();
+    if (!withChildren) {
+        sim_.clear();
+        return;
+    }
+    for (ParticleEmitter* e : family(true)) e->sim_.clear();
 }
 
 void ParticleEmitter::emit(int count) {

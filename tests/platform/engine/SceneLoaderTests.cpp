@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 
 #include "EngineFixture.h"
@@ -53,7 +55,7 @@ protected:
         componentRegistry().add<Settings>();
     }
     std::string writeScene(const std::string& name, const std::string& text) {
-        const std::string path = ::testing::TempDir() + name + ".json";
+        const std::string path = ::testing::TempDir() + name + "-" + std::to_string(getpid()) + ".json";
         std::ofstream(path) << text;
         return path;
     }

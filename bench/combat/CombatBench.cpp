@@ -1,0 +1,121 @@
+// The pool, the gun and the health in steady state: how long a hand-out and give-back, a shot and
+// a hit take, and how many heap allocations each makes (the "allocs" counter; 0 is the aim once a
+// race runs).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "combat/CarHealth.h"
+#include "combat/MachineGun.h"
+#include "combat/ObjectPool.h"
+#include "combat/PooledEffect.h"
+#include "core/CustomEventHandler.h"
+#include "platform/engine/Diagnostics.h"
+#include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEmitter.h"
+
+// The counting operator new below is paired with free(); GCC sees only the replaced global
+// operators inlined and cannot tell that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace ironlap {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A world with a pool of explosions (three emitters and a pooled effect each).
+struct PoolWorld {
+    DiagnosticCapture quiet;
+    World world;
+    ObjectPool* pool = nullptr;
+    PoolWorld() {
+        SceneObject& proto = world.createDormantObject("CarGameExplosion1", nullptr);
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& part = world.createDormantObject("Part", &proto);
+            part.addComponent<ParticleEmitter>().playOnAwake = false;
+        }
+        proto.addComponent<PooledEffect>();
+        SceneObject& poolObject = world.createObject("Pool");
+        SceneObject& entry = world.createObject("Explosions", &poolObject);
+        ObjectPoolEntry& e = entry.addComponent<ObjectPoolEntry>();
+        e.Template.prototype.reset(&proto);
+        e.Count = 12;
+        pool = &poolObject.addComponent<ObjectPool>();
+        world.runFrame(kFrame);
+    }
+};
+
+void BM_PoolHandOutAndGiveBack(benchmark::State& state) {
+    PoolWorld w;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject* o = w.pool->GetObjectForType("CarGameExplosion1", false);
+        w.world.runFrame(kFrame);
+        w.pool->PoolObject(*o);
+    }
+    const long before = allocations.load();
+    for (auto _ : state) {  // a hand-out, a frame with the effect playing, the give-back
+        SceneObject* o = w.pool->GetObjectForType("CarGameExplosion1", false);
+        w.world.runFrame(kFrame);
+        w.pool->PoolObject(*o);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PoolHandOutAndGiveBack);
+
+/// A shooter and a target 6 m ahead, the gun firing.
+void BM_GunShotAndHit(benchmark::State& state) {
+    DiagnosticCapture quiet;
+    World world;
+    CustomEventHandler::clearAll();
+    SceneObject& shooter = world.createObject("Shooter");
+    shooter.addComponent<RigidBody>();
+    shooter.addComponent<CarHealth>();
+    SceneObject& turret = world.createObject("Turret", &shooter);
+    SceneObject& muzzle = world.createObject("Muzzle", &turret);
+    SceneObject& tracer = world.createObject("Tracer", &turret);
+    MachineGun& gun = turret.addComponent<MachineGun>();
+    gun.firehole = &muzzle;
+    gun.tracer = &tracer;
+    SceneObject& target = world.createObject("Target");
+    target.transform().setPosition(Vec3(0, 0, 6));
+    CarHealth& health = target.addComponent<CarHealth>();
+    health.HP_MAX = health.HP_CUR = 1e30f;
+    world.runFrame(kFrame);
+    gun.SetNewTargetTransform(&target);
+    for (int i = 0; i < 100; ++i) gun.Shoot();
+    const long before = allocations.load();
+    for (auto _ : state) {
+        gun.ammo = 50;
+        gun.Shoot();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+    CustomEventHandler::clearAll();
+}
+BENCHMARK(BM_GunShotAndHit);
+
+}  // namespace
+}  // namespace ironlap
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+#include "combat/CombatComponents.h"
+
+#include "combat/CarEffects.h"
+#include "combat/CarHealth.h"
+#include "combat/GunAutoAiming.h"
+#include "combat/MachineGun.h"
+#include "combat/ObjectPool.h"
+#include "combat/PooledEffect.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace ironlap {
+
+void registerCombatComponents() {
+    ComponentRegistry& registry = componentRegistry();
+    registry.add<ObjectPool>();
+    registry.add<ObjectPoolEntry>();
+    registry.add<PooledObject>();
+    registry.add<PooledEffect>();
+    registry.add<TimedObjectDestructor>();
+    registry.add<CarHealth>();
+    registry.add<CarEffects>();
+    registry.add<ShieldAnimation>();
+    registry.add<MachineGun>();
+    registry.add<GunAutoAiming>();
+    registry.add<Bullet>();
+    registry.add<MuzzleFlashStill>();
+}
+
+}  // namespace ironlap
