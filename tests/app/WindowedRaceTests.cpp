@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/os/ScreenCapture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/Window.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "race/GameFlowController.h"
 
 namespace ironlap {
 namespace {
@@ -101,6 +106,49 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
     EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f},
                     [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
               0.03f);
+}
+
+// The pause and crash windows as drawn: each covers the race with its backdrop and shows its
+// buttons; the pictures go to IRONLAP_WINDOW_PICTURES (a folder) when it is set.
+TEST_F(WindowedRaceTest, ThePauseAndCrashWindowsAreDrawnOverTheRace) {
+    DiagnosticCapture quiet;
+    auto world = makeWindowedWorld(*window_, {.seed = 7, .ads = false});
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
+    RenderSystem* render = RenderSystem::of(*world);
+    auto frame = [&] {
+        window_->pollEvents();
+        world->runFrame(1.0f / 60);
+        window_->swap();
+    };
+    auto capture = [&](const char* name) {
+        Image picture;
+        render->requestCapture([&picture](const Image& img) { picture = img; });
+        for (int i = 0; i < 3 && picture.empty(); ++i) frame();
+        if (const char* folder = std::getenv("IRONLAP_WINDOW_PICTURES"))
+            ScreenCapture::writePng(picture, std::filesystem::path(folder) / name);
+        return picture;
+    };
+    while (world->time().time < 8) frame();
+    world->find("HUD/PauseButton")->getComponent<Button>()->click();
+    frame();
+    const Image pause = capture("pause.png");
+    ASSERT_FALSE(pause.empty());
+    // The green RESUME button in the middle of the screen, white text above it.
+    EXPECT_GT(share(pause, {0.42f, 0.41f, 0.58f, 0.46f}, [](Vec4 p) { return p.g > 0.4f && p.r < 0.3f; }),
+              0.5f);
+    EXPECT_GT(share(pause, {0.4f, 0.23f, 0.6f, 0.33f}, [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f; }),
+              0.05f);
+    world->find("Screens/Pause/Resume")->getComponent<Button>()->click();
+
+    world->find("GameFlow")->getComponent<GameFlowController>()->YouCrashed(nullptr);  // an obstacle hit
+    for (int i = 0; i < 40; ++i) frame();
+    const Image crash = capture("crashed.png");
+    ASSERT_FALSE(crash.empty());
+    // A red tint over the whole picture: the sky no longer reads as blue (a race's sky is blue above
+    // red by more than 0.1), and the blue RETRY button left of the middle.
+    EXPECT_GT(share(crash, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b < p.r + 0.1f; }), 0.8f);
+    EXPECT_GT(share(crash, {0.31f, 0.55f, 0.47f, 0.6f}, [](Vec4 p) { return p.b > 0.5f && p.r < 0.3f; }),
+              0.5f);
 }
 
 }  // namespace
