@@ -79,6 +79,15 @@ public:
     void cancelInvoke(MessageName op);
     bool isInvoking(MessageName op) const;
 
+    /// What a scene file's values can't be used for, once every field and reference of the scene
+    /// is in place: the field at fault and what is wrong, or an empty field when all is well. The
+    /// loader then refuses the file, naming it, the object and the field.
+    struct AuthoredProblem {
+        std::string field;
+        std::string what;
+    };
+    virtual AuthoredProblem checkAuthored() const { return {}; }
+
 protected:
     virtual void created();
     virtual void start();

@@ -87,7 +87,16 @@ public:
                              std::to_string(j) + "]); references to it would be ambiguous");
         }
         applyFields();
+        for (SceneObject* root : roots_) checkAuthored(*root);
         return roots_;
+    }
+
+    /// Lets every component of the built scene look at its values with the whole scene in place.
+    void checkAuthored(const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (Component::AuthoredProblem p = c->checkAuthored(); !p.field.empty())
+                fail(o.path(), c->typeInfo().name + "." + p.field, p.what);
+        for (const SceneObject* child : o.children()) checkAuthored(*child);
     }
 
     SceneObject* buildTemplateRoot() {

@@ -21,6 +21,9 @@ public:
     /// A button without target or operation, or whose target has no such operation, logs an error.
     bool click();
 
+    /// A target none of whose components has `operation` is refused in a scene file.
+    AuthoredProblem checkAuthored() const override;
+
     static void describe(ComponentType<Button>& t) {
         t.name("Button")
             .field("target", &Button::target)

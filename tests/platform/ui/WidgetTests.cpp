@@ -127,5 +127,16 @@ TEST_F(WidgetTest, AnAnchorOutsideTheListIsRefusedNamingTheFileObjectAndField) {
         capture.has(Severity::Error, "Speedometer: Label.anchor: expected a number from 0 to 12, got 13"));
 }
 
+TEST_F(WidgetTest, AButtonBoundToAnOperationItsTargetLacksIsRefused) {
+    registerUiComponents();
+    componentRegistry().add<Receiver>();
+    DiagnosticCapture capture;
+    EXPECT_FALSE(world.loadSceneNow("BadOperation"));
+    EXPECT_TRUE(capture.has(Severity::Error,
+                            "BadOperation.json: UI/PauseButton: Button.operation: "
+                            "'ShowPauseMenuu' is not an operation of any component on 'Flow'"));
+    EXPECT_EQ(world.find("Flow"), nullptr);  // nothing of the refused scene is left
+}
+
 }  // namespace
 }  // namespace ironlap::testing
