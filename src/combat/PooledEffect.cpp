@@ -43,8 +43,10 @@ void PooledEffect::created() {
 }
 
 void PooledEffect::onEnable() {
-    StartEffect();
-    if (SoundSource* s = audioSource.get()) s->play();
+    // Whoever takes the effect from the pool places it after taking it (the pool hands it out
+    // active): the burst and the sound wait for the frame update, so that they come out where the
+    // effect was put and not where it last lay.
+    startPending_ = true;
 }
 
 void PooledEffect::StartEffect() {
@@ -57,6 +59,12 @@ void PooledEffect::StartEffect() {
 }
 
 void PooledEffect::frameUpdate() {
+    if (startPending_) {
+        startPending_ = false;
+        StartEffect();
+        if (SoundSource* s = audioSource.get()) s->play();
+        return;
+    }
     if (!waiting_) return;
     timeLeft_ -= world().time().deltaTime;
     if (timeLeft_ <= 0) {

@@ -83,6 +83,34 @@ TEST_F(CombatTest, PooledEffectPlaysAndReturnsAfterItsLength) {
     EXPECT_EQ(boom->getComponent<ParticleEmitter>()->particleCount(), 0u);
 }
 
+TEST_F(CombatTest, APooledEffectBurstsWhereItWasPutNotWhereItLastLay) {
+    // Callers take an effect and then place it (a car's explosion goes to the wreck): the burst
+    // must come out at the new place, on the copy's first use and on the next.
+    componentRegistry().add<ParticleEmitter>();
+    SceneObject& proto = templateObject("CarGameExplosion1");
+    ParticleEmitter& emitter = proto.addComponent<ParticleEmitter>();
+    emitter.playOnAwake = false;
+    emitter.burstCount = 10;
+    emitter.speedMin = emitter.speedMax = 0;
+    emitter.lifetimeMin = emitter.lifetimeMax = 5;
+    proto.addComponent<PooledEffect>().effectLength = 1;
+    ObjectPool& pool = makePool({{&proto, 1}});
+    SceneObject& wreck = world.createObject("Wreck");
+    for (const Vec3 place : {Vec3(100, 0, 50), Vec3(-40, 2, 300)}) {
+        SceneObject* boom = pool.GetObjectForType("CarGameExplosion1", false);
+        ASSERT_NE(boom, nullptr);
+        wreck.transform().setPosition(place);
+        boom->transform().setPosition(place);
+        boom->setParent(&wreck, true);
+        frames(2);
+        ParticleEmitter& e = *boom->getComponent<ParticleEmitter>();
+        ASSERT_GT(e.particleCount(), 0u);
+        for (const ParticleSprite& p : e.sprites()) EXPECT_LT(glm::distance(p.position, place), 1.0f);
+        frames(70);  // the effect ends and goes back to the pool
+        ASSERT_EQ(pool.waitingCount("CarGameExplosion1"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace ironlap::testing
 
