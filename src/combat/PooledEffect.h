@@ -41,7 +41,7 @@ protected:
 private:
     float timeLeft_ = 0;  ///< s to the end of the effect
     bool waiting_ = false;
-    bool startPending_ = false;  ///< handed out: starts at its first frame update, where it was put
+    bool startPending_ = false;        ///< handed out: starts at its first frame update, where it was put
     bool everyEmitterListed_ = false;  ///< `emitters` was gathered from the whole tree
 };
 

@@ -17,6 +17,7 @@
 #include "platform/store/SettingsStore.h"
 #include "sim/PlayerAutopilot.h"
 #include "sim/RaceRecorder.h"
+#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 namespace {
@@ -92,6 +93,67 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     EXPECT_EQ(heard[5].first, "sounds/congrats.wav");
     EXPECT_EQ(heard[6].first, "sounds/place_1.wav");
     EXPECT_EQ(heard[6].second - heard[5].second, 12);
+}
+
+// Whole races on the test circuits, which are unlike Level1 (15 m hairpins and a 5 m wide
+// stretch; a climb to a crest), at the ends of the frame rates a phone or a desktop gives: every
+// car gets home, none sits still for longer than the stuck watch allows before it respawns, no car
+// is launched far above the road, and every figure is a number.
+TEST(WholeRaceTest, EveryCarGetsHomeOnTheTestCircuits) {
+    struct Case {
+        const char* scene;
+        float frameTime;
+        float maxRise;  ///< m a car's centre may rise above its grid slot (the climb on Hills)
+    };
+    const Case cases[] = {
+        {"Hairpins", 1.0f / 30, 2.5f}, {"Hairpins", 1.0f / 144, 2.5f}, {"Hills", 1.0f / 60, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at 1/" + std::to_string(std::lround(1 / c.frameTime)));
+        installSettingsStore(std::make_unique<MemorySettingsStore>());
+        DiagnosticCapture quiet;
+        ScriptedInputBackend* input = nullptr;
+        auto world = makeHeadlessWorld({1, false}, &input);
+        ASSERT_TRUE(world->loadSceneNow(c.scene));
+        RaceRecorder recorder;
+        PlayerAutopilot autopilot;
+        std::vector<SimpleVehicle*> cars;
+        std::vector<float> gridHeight, stillFor, longestStill, highest;
+        while (!recorder.allFinished() && world->time().timeSinceSceneLoad < 240) {
+            input->setTilt(autopilot.tilt(*world).x);
+            world->runFrame(c.frameTime);
+            recorder.sample(*world);
+            if (cars.empty()) {
+                cars = world->findComponents<SimpleVehicle>();
+                for (SimpleVehicle* v : cars) gridHeight.push_back(v->transform().position().y);
+                stillFor.assign(cars.size(), 0);
+                longestStill.assign(cars.size(), 0);
+                highest.assign(cars.size(), 0);
+            }
+            for (size_t i = 0; i < cars.size(); ++i) {
+                const SimpleVehicle& v = *cars[i];
+                const bool racing = v.isStarted && !v.isFinished;
+                stillFor[i] = racing && v.carSpeed < 5 ? stillFor[i] + c.frameTime : 0;
+                longestStill[i] = std::max(longestStill[i], stillFor[i]);
+                highest[i] = std::max(highest[i], v.transform().position().y - gridHeight[i]);
+            }
+        }
+        const std::vector<CarResult> results = recorder.results();
+        ASSERT_EQ(results.size(), 6u);
+        for (const CarResult& r : results) {
+            SCOPED_TRACE(r.nickname);
+            EXPECT_TRUE(r.finished);
+            EXPECT_TRUE(std::isfinite(r.finishTime) && std::isfinite(r.averageSpeed) &&
+                        std::isfinite(r.damageTaken));
+        }
+        for (size_t i = 0; i < cars.size(); ++i) {
+            SCOPED_TRACE(cars[i]->nickName);
+            // A car stuck below 5 km/h respawns after respawnTime; a second more is the most allowed.
+            EXPECT_LE(longestStill[i], cars[i]->respawnTime + 1);
+            EXPECT_LE(highest[i], c.maxRise);
+        }
+        world.reset();
+        CustomEventHandler::clearAll();
+    }
 }
 
 TEST(Level1RaceTest, TheSameSeedGivesTheSameRace) {

@@ -86,6 +86,8 @@ void WheelCollider::describe(ComponentType<WheelCollider>& t) {
         .field("mass", &WheelCollider::mass)
         .range(0.01, 10000)
         .field("spinDamping", &WheelCollider::spinDamping)
+        .field("maxGroundSlope", &WheelCollider::maxGroundSlope)
+        .range(0, 90)
         .field("tyreForceHeight", &WheelCollider::tyreForceHeight)
         .field("forwardPeakSlip", &WheelCollider::forwardPeakSlip)
         .field("forwardPeakGrip", &WheelCollider::forwardPeakGrip)
@@ -161,7 +163,8 @@ void WheelCollider::prepareStep(PhysicsWorld& physics, RigidBody& body, int whee
     const Quat frame = body.transform().rotation();
     const Vec3 up = frame * kUp;
     const float length = std::max(0.0f, suspensionLength);
-    grounded_ = ground && glm::dot(ground->normal, up) > 0;
+    grounded_ = ground && glm::dot(ground->normal, up) > 0 &&
+                ground->normal.y >= std::cos(glm::radians(maxGroundSlope)) - 1e-6f;
 
     TyreStepInput in = tyreInput(physics, step);
     in.forward = forwardCurve();

@@ -12,9 +12,10 @@
 //     contact's speeds along and across the tyre into the wheel's spin and the impulses that
 //     drive, brake and hold the car. The tyre's forward axis is the car's forward turned by the
 //     steer angle about the car's up axis, laid onto the ground.
-// In the air the wheel hangs at full travel and spins under its motor, brake and spin damping.
-// All wheels are computed from the same state before any of them pushes the car, so the order
-// of the wheels does not matter. The wheel pushes back on a dynamic body it stands on.
+// A surface steeper than maxGroundSlope (a wall) is no ground: a tyre pressed against a barrier
+// does not climb it. In the air the wheel hangs at full travel and spins under its motor, brake and spin
+// damping. All wheels are computed from the same state before any of them pushes the car, so the order of the
+// wheels does not matter. The wheel pushes back on a dynamic body it stands on.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -55,6 +56,9 @@ public:
     float damper = 3500;            ///< N per m/s of compression speed
     float mass = 20;                ///< kg; the wheel's inertia is mass × radius² / 2
     float spinDamping = 0.25f;      ///< N m per rad/s of spin (bearing and drivetrain losses)
+    /// Steepest surface the tyre stands on, degrees from level; a ray that meets anything steeper
+    /// (a wall's face) leaves the wheel in the air.
+    float maxGroundSlope = 60;
     /// Height above the contact, along the car's up axis, at which the tyre's forces push the car,
     /// m. 0 is the real thing; raising it towards the centre of mass takes out the pitch and roll
     /// that driving, braking and cornering forces cause (the suspension's load stays at the contact).

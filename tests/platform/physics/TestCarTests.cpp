@@ -46,6 +46,29 @@ TEST_F(TestCarTest, RestsOnItsSpringsWithTheWheelsOnTheRoad) {
     }
 }
 
+TEST_F(TestCarTest, AWallIsNoGroundForTheWheels) {
+    // A car on its side, high above the road, its wheels' rays reaching a wall: the tyres must not
+    // stand on the wall's face (a car pressed against a barrier used to climb it), while the same
+    // rays on a floor tilted to within the steepest slope still find ground.
+    for (const float slope : {90.0f, 50.0f}) {
+        SCOPED_TRACE(slope);
+        TestCar car = TestCar::build(world, {0, 40, 0}, quatFromEuler(Vec3(0, 0, 90)));
+        const Vec3 up = car.root->transform().up();
+        const Vec3 top = car.wheels[0]->transform().position();
+        SceneObject& wall = world.createObject("Wall");
+        // The wall's face, facing the wheels (its normal along the car's up, level), tilted up by
+        // 90 - slope degrees: 90 is a wall, 50 a steep floor.
+        Quat tilt = quatAngleAxis(90 - slope, car.root->transform().forward());
+        if ((tilt * up).y < 0) tilt = glm::inverse(tilt);
+        wall.transform().setPositionAndRotation(top - up * 0.55f, tilt);
+        wall.addComponent<BoxCollider>().setSize({0.2f, 12, 12});
+        steps(1);
+        EXPECT_EQ(car.wheels[0]->isGrounded(), slope < 60) << "up " << up.x << " " << up.y;
+        world.destroyNow(wall);
+        world.destroyNow(*car.root);
+    }
+}
+
 TEST_F(TestCarTest, TopSpeedOnAFlatRoadWithTwoThousandNewtonMetres) {
     TestCar car = carAt(-1900);
     car.drive(2000, 0, 0);
