@@ -69,7 +69,15 @@ function(ironlap_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE IRONLAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  ironlap_apply_flags(${name})
+  if(IRONLAP_SANITIZE)
+    # The code under test (every library, the test-support library) is instrumented; the test files
+    # themselves, mostly GoogleTest's macros, are not: instrumenting them doubled the sanitizer
+    # build's time for no finding, and the checks still catch what the tests make the game do.
+    target_compile_options(${name} PRIVATE ${IRONLAP_WARNINGS} -fno-omit-frame-pointer)
+    target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  else()
+    ironlap_apply_flags(${name})
+  endif()
   set(test_properties "")
   if(IRONLAP_SANITIZE AND IRONLAP_GL_DRIVER AND IRONLAP_ASAN_RUNTIME)
     # Mesa unloads its software driver when a display closes; preloaded, it stays mapped, so that
