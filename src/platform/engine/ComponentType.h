@@ -125,7 +125,14 @@ struct IsRefList<std::vector<Ref<T>>> : std::true_type {
 
 template <class A>
 bool convertArg(const MessageArg& arg, A& out) {
-    if (const A* v = std::get_if<A>(&arg)) {
+    if constexpr (std::is_base_of_v<MessageRecord, A>) {
+        const MessageRecord* const* r = std::get_if<const MessageRecord*>(&arg);
+        if (!r || !*r) return false;
+        const A* record = dynamic_cast<const A*>(*r);
+        if (!record) return false;
+        out = *record;
+        return true;
+    } else if (const A* v = std::get_if<A>(&arg)) {
         out = *v;
         return true;
     }
@@ -149,6 +156,8 @@ constexpr std::string_view argTypeName() {
         return "float";
     else if constexpr (std::is_same_v<A, std::string>)
         return "string";
+    else if constexpr (std::is_base_of_v<MessageRecord, A>)
+        return "record";
     else
         return "object";
 }
@@ -248,7 +257,8 @@ public:
              }});
         return *this;
     }
-    /// An operation with one argument: bool, int, float, std::string (by value or const&) or SceneObject*.
+    /// An operation with one argument: bool, int, float, std::string (by value or const&), SceneObject*
+    /// or a record type derived from MessageRecord (by const&; the message must carry that type).
     template <class A>
     ComponentType& message(std::string_view op, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;

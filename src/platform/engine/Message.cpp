@@ -49,8 +49,10 @@ std::string_view messageArgTypeName(const MessageArg& arg) {
             return "float";
         case 4:
             return "string";
-        default:
+        case 5:
             return "object";
+        default:
+            return "record";
     }
 }
 

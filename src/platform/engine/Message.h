@@ -10,10 +10,18 @@ namespace ironlap {
 
 class SceneObject;
 
-/// The one optional argument of a message.
-using MessageArg = std::variant<std::monostate, bool, int, float, std::string, SceneObject*>;
+/// A plain record carried by a message (an ammunition clip handed from a pickup to a launcher).
+/// The sender keeps it alive while the message is delivered; receivers copy what they need.
+struct MessageRecord {
+    virtual ~MessageRecord() = default;
+};
 
-/// Name of the argument's type, for diagnostics ("none", "bool", "int", "float", "string", "object").
+/// The one optional argument of a message.
+using MessageArg =
+    std::variant<std::monostate, bool, int, float, std::string, SceneObject*, const MessageRecord*>;
+
+/// Name of the argument's type, for diagnostics ("none", "bool", "int", "float", "string", "object",
+/// "record").
 std::string_view messageArgTypeName(const MessageArg& arg);
 
 /// Who a message reaches.

@@ -3,6 +3,11 @@
 namespace ironlap::testing {
 namespace {
 
+struct Clip : MessageRecord {
+    int amount = 0;
+};
+struct OtherRecord : MessageRecord {};
+
 class Named : public Component {
 public:
     std::string got;
@@ -10,8 +15,10 @@ public:
         t.name("Named")
             .message("Hurt", &Named::Hurt)
             .message("Rename", &Named::Rename)
-            .message("Pick", &Named::Pick);
+            .message("Pick", &Named::Pick)
+            .message("Load", &Named::Load);
     }
+    void Load(const Clip& c) { got = "Load " + std::to_string(c.amount); }
     void Hurt(float amount) { got = "Hurt " + std::to_string(static_cast<int>(amount)); }
     void Rename(const std::string& s) { got = "Rename " + s; }
     void Pick(SceneObject* o) { got = std::string("Pick ") + (o ? o->name() : "none"); }
@@ -77,6 +84,19 @@ TEST_F(MessageTest, ArgumentsReachTheOperationAndMismatchesAreReported) {
     box.send("Hurt", std::string("lots"));
     EXPECT_TRUE(capture.has(Severity::Error, "Hurt expects float, got string"));
     EXPECT_EQ(n.got, "Pick Car");
+
+    // A record reaches an operation taking its type; another record type, none or a null one is a
+    // mismatch, not a crash.
+    Clip clip;
+    clip.amount = 3;
+    box.send("Load", static_cast<const MessageRecord*>(&clip));
+    EXPECT_EQ(n.got, "Load 3");
+    OtherRecord other;
+    box.send("Load", static_cast<const MessageRecord*>(&other));
+    box.send("Load", static_cast<const MessageRecord*>(nullptr));
+    box.send("Load", 3);
+    EXPECT_TRUE(capture.has(Severity::Error, "Load expects record, got int"));
+    EXPECT_EQ(n.got, "Load 3");
 }
 
 TEST_F(MessageTest, AnOperationWithoutArgumentIgnoresTheArgument) {
