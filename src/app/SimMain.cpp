@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool gunHeld = false;
+    bool rocketHeld = false;
     int status = 0;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
             const bool fire = autopilot.gunButton(*world);
             if (fire != gunHeld) fire ? input->press("space") : input->release("space");
             gunHeld = fire;
+            // The rocket key, tapped when the launcher is loaded and a car is ahead.
+            const bool rocket = autopilot.rocketButton(*world);
+            if (rocket != rocketHeld) rocket ? input->press("r") : input->release("r");
+            rocketHeld = rocket;
         }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "combat/GunAutoAiming.h"
+#include "combat/RocketLauncher.h"
 #include "sim/RoadOutline.h"
+#include "track/TrackData.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -112,6 +114,32 @@ bool PlayerAutopilot::gunButton(World& world) {
     for (const Ref<GunAutoAiming>& aimer : aimers_)
         if (aimer && aimer->currentTargetTransform) return true;
     return false;
+}
+
+bool PlayerAutopilot::rocketButton(World& world) {
+    if (!searched_) prepare(world);
+    const SimpleVehicle* car = car_.get();
+    if (!car) return false;
+    if (!launchersFound_) {
+        launchersFound_ = true;
+        for (RocketLauncher* l : car->object().getComponentsInChildren<RocketLauncher>(true))
+            launchers_.emplace_back(l);
+    }
+    if (rocketHeld_) {  // let go after one frame, so that the next press is a new one
+        rocketHeld_ = false;
+        return false;
+    }
+    const double now = world.time().time;
+    if (now - lastRocketPress_ < rocketInterval) return false;
+    const TrackData* track = car->trackData.get();
+    if (!track) return false;
+    bool loaded = false;
+    for (const Ref<RocketLauncher>& l : launchers_)
+        if (l && l->isAvailable && l->ammo > 0) loaded = true;
+    if (!loaded || !track->NearestAliveForwardCarTransform(rocketReach, car->object(), 5, -1)) return false;
+    rocketHeld_ = true;
+    lastRocketPress_ = now;
+    return true;
 }
 
 }  // namespace ironlap

@@ -11,6 +11,7 @@
 namespace ironlap {
 
 class GunAutoAiming;
+class RocketLauncher;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -32,6 +33,12 @@ public:
     /// Whether to hold the gun button this frame: the player's gun has a target (and fires only
     /// by the button).
     bool gunButton(World& world);
+    /// Whether to hold the rocket key this frame: the player's launcher is loaded and armed and a
+    /// living car is ahead within `rocketReach`. A press lasts one frame (a launch is one missile
+    /// per press) and presses come at least `rocketInterval` apart.
+    bool rocketButton(World& world);
+    float rocketReach = 120.0f;   ///< m
+    float rocketInterval = 1.5f;  ///< s of game time between presses
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
@@ -46,6 +53,10 @@ private:
     size_t hint_ = 0;
     bool searched_ = false;
     bool aimersFound_ = false;
+    std::vector<Ref<RocketLauncher>> launchers_;  ///< the player's launchers
+    bool launchersFound_ = false;
+    bool rocketHeld_ = false;
+    double lastRocketPress_ = -1e9;  ///< game time, s
 };
 
 }  // namespace ironlap
