@@ -1,8 +1,8 @@
 #include "combat/MissileWarhead.h"
 
-#include "combat/CarHealth.h"
 #include "combat/RocketLauncher.h"
 #include "core/EffectPool.h"
+#include "core/HealthStatus.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -64,9 +64,12 @@ void MissileWarhead::triggerEntered(Component& otherCollider) {
     if (static_cast<int64_t>(parent->instanceId()) == activatorID) return;  // leaving its own car
     struck.send(MessageName(influenceName), influenceAmount, Reach::Upwards);
     if (RocketLauncher* l = launcher.get())
-        if (const CarHealth* h = struck.getComponentInParent<CarHealth>();
-            h && static_cast<int64_t>(h->object().instanceId()) != ownerCarID)
-            l->missileStruck(transform().position());
+        for (const SceneObject* o = &struck; o; o = o->parent())
+            if (o->componentImplementing<HealthStatus>()) {  // a car: the report counts a hit
+                if (static_cast<int64_t>(o->instanceId()) != ownerCarID)
+                    l->missileStruck(transform().position());
+                break;
+            }
     WarheadKill();
 }
 
