@@ -71,10 +71,11 @@ bool BotDistanceController::active() const {
 }
 
 void BotDistanceController::frameUpdate() {
-    if (active()) Update(world().time().deltaTime);
+    Update(world().time().deltaTime);
 }
 
 void BotDistanceController::Update(float dt) {
+    if (!active()) return;
     const float widening = dt * kWideningRate * static_cast<float>(kWideningPlaces - pretendingPlace);
     if (takeOffDistance < kLongestTakeOff) takeOffDistance += widening;
     if (catchMinDistance < kLongestCatch && pretendingPlace > 2) catchMinDistance += widening;

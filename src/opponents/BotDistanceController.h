@@ -40,6 +40,8 @@ public:
     bool afterPlayer() const { return isAfterPlayer; }
     /// Not the player's car and has a player's car to compare with.
     bool active() const;
+    /// One frame of `dt` seconds: widens the distances and writes the multiplier (when active).
+    void Update(float dt);
 
     static void describe(ComponentType<BotDistanceController>& t);
 
@@ -50,8 +52,6 @@ protected:
     void frameUpdate() override;
 
 private:
-    void Update(float dt);
-
     Ref<TrackData> trackData;
     Ref<SimpleVehicle> vehicle;
     int wayPointsBetweenCars = 0;
