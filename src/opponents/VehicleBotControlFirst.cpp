@@ -22,6 +22,8 @@ constexpr float kStrengthAtRest = 1.25f;
 constexpr float kStrengthSpeedScale = 180;  // km/h
 constexpr float kStrongestPass = 3;
 constexpr float kHandBrakeGap = 2;  // m to a car ahead beside the lane
+constexpr float kLostBeyond = 12;   // m outside the road's edge: beyond the barrier
+constexpr float kLostAfter = 3;     // s out there before it is put back
 
 }  // namespace
 
@@ -62,7 +64,22 @@ void VehicleBotControlFirst::frameUpdate() {
 }
 
 void VehicleBotControlFirst::physicsStep() {
-    if (SimpleVehicle* car = vehicle.get(); car && car->nextWP && !isBehindWPPoint()) car->SwitchWP();
+    SimpleVehicle* car = vehicle.get();
+    if (!car || !car->nextWP) return;
+    if (!isBehindWPPoint()) car->SwitchWP();
+    // Thrown over a barrier, the waypoint push would send it on round the outside for good: after
+    // a while far off the road it explodes and comes back on the road, as a stuck car does.
+    const Vec3 position = transform().position();
+    const float off = glm::distance(position, ClosestPoint(car->nextWPpos, car->previousWPPos, position)) -
+                      roadWidth() * 0.5f;
+    offRoadTimer = off > kLostBeyond && car->isStarted && !car->isFinished
+                       ? offRoadTimer + world().time().deltaTime
+                       : 0.0f;
+    if (offRoadTimer > kLostAfter) {
+        offRoadTimer = 0;
+        ++lostRespawns;
+        car->Suicide();
+    }
 }
 
 bool VehicleBotControlFirst::isBehindWPPoint() const {

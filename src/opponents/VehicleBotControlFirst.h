@@ -54,6 +54,8 @@ public:
     float passingStrength() const { return overtakeCoeff; }
     float nearestAhead() const { return frontDist; }
     float probeLength() const { return turningCheckDistance; }
+    /// Times the car was put back on the road after losing it beyond a barrier.
+    int lostRespawnCount() const { return lostRespawns; }
     SceneObject* frontCar() const { return frontColTransform.get(); }
     SceneObject* frontRightCar() const { return frontRightColTransform.get(); }
     SceneObject* frontLeftCar() const { return frontLeftColTransform.get(); }
@@ -85,6 +87,8 @@ private:
     Ref<SceneObject> frontLeftColTransform;
     float handBrakeTimer = 0;
     float handBrakeTime = 0.25f;
+    float offRoadTimer = 0;  ///< s far outside the road
+    int lostRespawns = 0;
 };
 
 }  // namespace ironlap
