@@ -86,6 +86,7 @@ Vec3 PlayerAutopilot::tilt(World& world) {
     hint_ = best;
     // Walk the look-ahead distance along the line.
     float remaining = lookAhead + lookAheadPerKmh * car->carSpeed;
+    if (tightTurnLookAhead > 0 && turnAhead(best, remaining) > kPi / 3) remaining += tightTurnLookAhead;
     Vec3 aim = line_[best];
     for (size_t k = 0; k < n && remaining > 0; ++k) {
         const Vec3 a = line_[(best + k) % n], b = line_[(best + k + 1) % n];
@@ -97,9 +98,26 @@ Vec3 PlayerAutopilot::tilt(World& world) {
         remaining -= len;
         aim = b;
     }
+    if (lineOffset != 0) {
+        const Vec3 along = line_[(best + 1) % n] - line_[best];
+        const Vec3 right = glm::normalize(Vec3(along.z, 0, -along.x) + Vec3(1e-6f, 0, 0));
+        aim += right * lineOffset;
+    }
     const Vec3 local = car->transform().inverseTransformPoint(aim);
     const float angle = std::atan2(local.x, std::max(local.z, 0.1f));
     return Vec3(glm::clamp(gain * angle, -maxTilt, maxTilt), 0, 0);
+}
+
+float PlayerAutopilot::turnAhead(size_t from, float metres) const {
+    // The angle between the line's heading here and its heading `metres` further on.
+    const size_t n = line_.size();
+    size_t k = from;
+    for (float walked = 0; walked < metres && k < from + n; ++k)
+        walked += glm::length(line_[(k + 1) % n] - line_[k % n]);
+    const Vec3 a = line_[(from + 1) % n] - line_[from % n], b = line_[(k + 1) % n] - line_[k % n];
+    const float la = glm::length(Vec2(a.x, a.z)), lb = glm::length(Vec2(b.x, b.z));
+    if (la <= 0 || lb <= 0) return 0;
+    return std::acos(std::clamp((a.x * b.x + a.z * b.z) / (la * lb), -1.0f, 1.0f));
 }
 
 bool PlayerAutopilot::gunButton(World& world) {

@@ -25,6 +25,11 @@ public:
     float maxTilt = 1.0f;
     /// Metres kept between the car's centre and the road's edge on the chosen line.
     float edgeMargin = 4.0f;
+    /// Metres to the right of the line at which it aims (a person's line wanders; PlayerModel).
+    float lineOffset = 0.0f;
+    /// Extra metres looked ahead when the line within the look-ahead turns more than 60 degrees
+    /// (a hairpin): the car turns in early and scrubs speed on the way in. 0: off.
+    float tightTurnLookAhead = 0.0f;
 
     /// Finds the player's car and plans the line (done by the first tilt() when not called).
     void prepare(World& world);
@@ -44,6 +49,8 @@ public:
 
 private:
     void findTrack(World& world);
+    /// Radians the line turns over the next `metres` from point `from`.
+    float turnAhead(size_t from, float metres) const;
     void planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,
                   const std::vector<float>& half);
 
