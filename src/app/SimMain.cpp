@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool gunHeld = false;
+    bool tapHeld = false;
     int status = 0;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
             const bool fire = autopilot.gunButton(*world);
             if (fire != gunHeld) fire ? input->press("space") : input->release("space");
             gunHeld = fire;
+            // Tapping the car free when frozen, on the desktop key.
+            const bool tap = autopilot.freezeTap(*world);
+            if (tap != tapHeld) tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
+            tapHeld = tap;
         }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);

@@ -2,6 +2,9 @@
 
 #include "combat/CarEffects.h"
 #include "combat/CarHealth.h"
+#include "combat/FreezeDrill.h"
+#include "combat/FreezeEffect.h"
+#include "combat/FrozingOrb.h"
 #include "combat/GunAutoAiming.h"
 #include "combat/MachineGun.h"
 #include "combat/ObjectPool.h"
@@ -24,6 +27,9 @@ void registerCombatComponents() {
     registry.add<GunAutoAiming>();
     registry.add<Bullet>();
     registry.add<MuzzleFlashStill>();
+    registry.add<FreezeEffect>();
+    registry.add<FrozingOrb>();
+    registry.add<FreezeDrill>();
 }
 
 }  // namespace ironlap

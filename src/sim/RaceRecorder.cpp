@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "combat/CarHealth.h"
+#include "combat/FreezeEffect.h"
 #include "combat/MachineGun.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
@@ -40,6 +41,7 @@ void RaceRecorder::findCars(World& world) {
         for (MachineGun* gun : t.car->object().getComponentsInChildren<MachineGun>(true))
             t.guns.emplace_back(gun);
         t.health.reset(t.car->getComponent<CarHealth>());
+        t.freeze.reset(t.car->getComponent<FreezeEffect>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -88,6 +90,10 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
     r.respawnsStuck = car.respawnsStuck;
     r.respawnsOverturned = car.respawnsOverturned;
     r.ghostSeconds = car.ghostSeconds;
+    if (const FreezeEffect* f = t.freeze.get()) {
+        r.freezes = f->freezes;
+        r.secondsFrozen = f->secondsFrozenNow();
+    }
 }
 
 void RaceRecorder::sample(World& world) {

@@ -11,6 +11,7 @@
 namespace ironlap {
 
 class CarHealth;
+class FreezeEffect;
 class MachineGun;
 class SimpleVehicle;
 class TrackData;
@@ -40,6 +41,9 @@ struct CarResult {
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with collisions off after a respawn
+    // Freeze, for a car with a freeze effect.
+    int freezes = 0;
+    float secondsFrozen = 0;
 };
 
 class RaceRecorder {
@@ -75,6 +79,7 @@ private:
         std::vector<Vec3> path;
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
+        Ref<FreezeEffect> freeze{};
         int destroyedSeen = 0;  // for the plot's marks
         int respawnsSeen = 0;
     };
