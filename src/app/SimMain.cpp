@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
             gunHeld = fire;
             // Tapping the car free when frozen, on the desktop key.
             const bool tap = autopilot.freezeTap(*world);
-            if (tap != tapHeld) tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
+            if (tap != tapHeld)
+                tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
             tapHeld = tap;
         }
         world->runFrame(opt.frameTime);

@@ -57,9 +57,8 @@ void FreezeDrill::frameUpdate() {
                 v->object().send("FreezeForSeconds", playerFreezeSeconds);
     }
     while (nextOrb_ < orbTimes.size() && now >= orbTimes[nextOrb_]) {
-        const int place = orbLauncherPlaces.empty()
-                              ? 0
-                              : orbLauncherPlaces[nextOrb_ % orbLauncherPlaces.size()];
+        const int place =
+            orbLauncherPlaces.empty() ? 0 : orbLauncherPlaces[nextOrb_ % orbLauncherPlaces.size()];
         ++nextOrb_;
         if (SimpleVehicle* launcher = carAtPlace(place)) launchOrb(*launcher);
     }

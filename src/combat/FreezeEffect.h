@@ -33,18 +33,18 @@ public:
     /// Rigid-body mass while frozen, kg: heavier than the car, so that it crawls and is hard to
     /// shove. Our cars weigh 1,200 kg.
     float frozenMass = 1800;
-    Ref<SceneObject> freezeEffect;      ///< the pooled snow trail while frozen
-    Ref<SceneObject> tapEffect;         ///< the pooled tap burst while the player's car is frozen
-    Ref<SceneObject> ice;               ///< the ice shell, authored, optional; hidden when free
+    Ref<SceneObject> freezeEffect;       ///< the pooled snow trail while frozen
+    Ref<SceneObject> tapEffect;          ///< the pooled tap burst while the player's car is frozen
+    Ref<SceneObject> ice;                ///< the ice shell, authored, optional; hidden when free
     Ref<ParticleEmitter> freezeEmitter;  ///< on freezeEffect
     Ref<ParticleEmitter> tapEmitter;     ///< on tapEffect
     bool isActivated = false;            ///< the car is frozen
     float realMass = 0;                  ///< kg, the body's mass at start, restored at the end
 
     // ---- what the race report reads ----
-    int freezes = 0;           ///< freezes suffered
-    float secondsFrozen = 0;   ///< s frozen, over the finished freezes
-    double frozenSince = 0;    ///< game time the running freeze began
+    int freezes = 0;          ///< freezes suffered
+    float secondsFrozen = 0;  ///< s frozen, over the finished freezes
+    double frozenSince = 0;   ///< game time the running freeze began
 
     void FreezeForSeconds(float time);
     void ActivateEffect(float time);

@@ -22,10 +22,10 @@ public:
     /// Length of the ray cast through a touch, m.
     static constexpr float kTouchRayLength = 100;
 
-    Ref<SceneObject> gameCamera;  ///< the camera that shows the race (the main camera when unset)
-    int carTouchLayerMask = 0;    ///< layer mask of the cars' touch colliders
-    std::string tapKey = "f";                  ///< desktop key that taps the player's car
-    std::string tapGamepadKey = "gamepad a";   ///< gamepad button that taps the player's car
+    Ref<SceneObject> gameCamera;              ///< the camera that shows the race (the main camera when unset)
+    int carTouchLayerMask = 0;                ///< layer mask of the cars' touch colliders
+    std::string tapKey = "f";                 ///< desktop key that taps the player's car
+    std::string tapGamepadKey = "gamepad a";  ///< gamepad button that taps the player's car
 
     static void describe(ComponentType<InputController>& t);
 
