@@ -45,6 +45,7 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     long frames = 0;
     bool gunHeld = false;
     bool rocketHeld = false;
+    bool tapHeld = false;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
         if (world->brokenSceneLoads() > 0) {
@@ -70,6 +71,11 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
             const bool rocket = autopilot.rocketButton(*world);
             if (rocket != rocketHeld) rocket ? input->press("r") : input->release("r");
             rocketHeld = rocket;
+            // Tapping the car free when frozen, on the desktop key.
+            const bool tap = autopilot.freezeTap(*world);
+            if (tap != tapHeld)
+                tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
+            tapHeld = tap;
         }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);

@@ -2,6 +2,9 @@
 
 #include "combat/CarEffects.h"
 #include "combat/CarHealth.h"
+#include "combat/FreezeDrill.h"
+#include "combat/FreezeEffect.h"
+#include "combat/FrozingOrb.h"
 #include "combat/GunAutoAiming.h"
 #include "combat/HomingMissile.h"
 #include "combat/MachineGun.h"
@@ -30,6 +33,9 @@ void registerCombatComponents() {
     registry.add<RocketLauncher>();
     registry.add<HomingMissile>();
     registry.add<MissileWarhead>();
+    registry.add<FreezeEffect>();
+    registry.add<FrozingOrb>();
+    registry.add<FreezeDrill>();
 }
 
 }  // namespace ironlap

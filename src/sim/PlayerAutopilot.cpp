@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/FreezeEffect.h"
 #include "combat/GunAutoAiming.h"
 #include "combat/RocketLauncher.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
+#include "vehicle/InputController.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -19,6 +21,8 @@ void PlayerAutopilot::findTrack(World& world) {
     searched_ = true;
     for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
         if (v->ControlledByPlayer) car_ = v;
+    if (SimpleVehicle* car = car_.get()) freeze_.reset(car->getComponent<FreezeEffect>());
+    if (const InputController* input = world.findComponent<InputController>()) tapKey_ = input->tapKey;
     const RoadOutline road = RoadOutline::of(world);
     if (road.size() >= 3) planLine(road.centre, road.right, road.halfWidth);
 }
@@ -158,6 +162,26 @@ bool PlayerAutopilot::rocketButton(World& world) {
     rocketHeld_ = true;
     lastRocketPress_ = now;
     return true;
+}
+
+}  // namespace ironlap
+
+namespace ironlap {
+
+bool PlayerAutopilot::freezeTap(World& world) {
+    if (!searched_) prepare(world);
+    const FreezeEffect* freeze = freeze_.get();
+    if (!freeze || !freeze->isActivated || freeze->timeLeft <= 0) {
+        frozenAt_ = -1;
+        return false;
+    }
+    const double now = world.time().time;
+    if (frozenAt_ < 0) frozenAt_ = now;
+    const double tapping = now - frozenAt_ - tapReaction;
+    if (tapping < 0 || tapsPerSecond <= 0) return false;
+    // Down for the first half of every tap's period, up for the second.
+    const double period = 1.0 / tapsPerSecond;
+    return std::fmod(tapping, period) < period * 0.5;
 }
 
 }  // namespace ironlap

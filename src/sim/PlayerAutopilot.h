@@ -4,12 +4,14 @@
 // the line matters: it follows a line through the turns that keeps as wide a radius as the road
 // allows (in wide, clip the inside, out wide), worked out once from the road's edges.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/World.h"
 
 namespace ironlap {
 
+class FreezeEffect;
 class GunAutoAiming;
 class RocketLauncher;
 class SimpleVehicle;
@@ -44,6 +46,15 @@ public:
     bool rocketButton(World& world);
     float rocketReach = 120.0f;   ///< m
     float rocketInterval = 1.5f;  ///< s of game time between presses
+    /// Whether to hold the freeze tap key this frame: while the player's car is frozen, after a
+    /// moment to notice it, the key goes down and up `tapsPerSecond` times a second.
+    bool freezeTap(World& world);
+    /// The key the scene's input controller takes as a tap on the player's car.
+    const std::string& freezeTapKey() const { return tapKey_; }
+    /// Taps a second while frozen, and the seconds before the first.
+    float tapsPerSecond = 5.0f;
+    float tapReaction = 0.4f;
+
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
@@ -56,6 +67,9 @@ private:
 
     Ref<SimpleVehicle> car_;
     std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
+    Ref<FreezeEffect> freeze_;
+    std::string tapKey_ = "f";
+    double frozenAt_ = -1;  ///< game time the player's car was seen frozen, −1 while free
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "combat/CarHealth.h"
+#include "combat/FreezeEffect.h"
 #include "combat/MachineGun.h"
 #include "combat/RocketLauncher.h"
 #include "platform/image/TopView.h"
@@ -43,6 +44,7 @@ void RaceRecorder::findCars(World& world) {
         for (RocketLauncher* l : t.car->object().getComponentsInChildren<RocketLauncher>(true))
             t.launchers.emplace_back(l);
         t.health.reset(t.car->getComponent<CarHealth>());
+        t.freeze.reset(t.car->getComponent<FreezeEffect>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -97,6 +99,10 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
             r.missilesFired += l->missilesFired;
             r.missileHits += l->missileHits;
         }
+    if (const FreezeEffect* f = t.freeze.get()) {
+        r.freezes = f->freezes;
+        r.secondsFrozen = f->secondsFrozenNow();
+    }
 }
 
 void RaceRecorder::sample(World& world) {

@@ -11,6 +11,7 @@
 namespace ironlap {
 
 class CarHealth;
+class FreezeEffect;
 class MachineGun;
 class RocketLauncher;
 class SimpleVehicle;
@@ -43,6 +44,9 @@ struct CarResult {
     float ghostSeconds = 0;  ///< s with collisions off after a respawn
     int missilesFired = 0;   ///< missiles its launchers sent off
     int missileHits = 0;     ///< of those, the ones that struck another car
+    // Freeze, for a car with a freeze effect.
+    int freezes = 0;
+    float secondsFrozen = 0;
 };
 
 class RaceRecorder {
@@ -78,6 +82,7 @@ private:
         std::vector<Vec3> path;
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
+        Ref<FreezeEffect> freeze{};
         int destroyedSeen = 0;  // for the plot's marks
         int respawnsSeen = 0;
         std::vector<Ref<RocketLauncher>> launchers{};  // found once
