@@ -189,6 +189,8 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
         "Plays Ironlap in a window. Steer with the left/right arrow keys or A/D (the phone's steer buttons), "
         "Q/E or\n"
         "a gamepad stick (the phone's tilt), or touch the on-screen buttons; hold Space to fire the gun.\n"
+        "R (gamepad X) launches a missile, Left Shift (gamepad Y) holds the nitro, and F (gamepad A) or\n"
+        "a tap on your car chips the ice off a frozen car.\n"
         "F11 or Alt+Enter toggles fullscreen, L takes a screenshot, Escape pauses.",
         "ironlap");
     app.add_option("--scene", o.scene, "scene to open (default: Startup, which opens the first level)")
