@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "audio/GameAudioComponents.h"
+#include "audio/SoundOptions.h"
 #include "camera/AsphaltCamera.h"
 #include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
@@ -54,6 +56,7 @@ void registerAllComponents() {
     registerCombatComponents();
     registerRaceComponents();
     registerCameraComponents();
+    registerGameAudioComponents();
     registerGameUiComponents();
     registerGameComponents();
 }
@@ -120,6 +123,7 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, const WindowedOptions& 
             std::make_unique<InputSystem>(std::make_unique<AutopilotInput>(std::move(sdl), *world)));
     else
         world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
+    SoundOptions::startMuted = options.mute;
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());

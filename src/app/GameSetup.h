@@ -33,6 +33,7 @@ struct WindowedOptions {
     uint64_t seed = 1;
     bool ads = true;         ///< the local advert stand-in (false: no advert is ever ready)
     bool autopilot = false;  ///< the simulator's autopilot tilts for the player (pictures, demos)
+    bool mute = false;       ///< the volume settings start at 0 (the stored ones stay)
 };
 
 /// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device) and

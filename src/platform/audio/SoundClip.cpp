@@ -41,6 +41,10 @@ std::shared_ptr<const SoundClip> SoundClip::fromFile(std::string name, const std
     const sf_count_t read = sf_readf_float(sf, samples.data(), info.frames);
     sf_close(sf);
     samples.resize(static_cast<size_t>(std::max<sf_count_t>(read, 0)) * static_cast<size_t>(info.channels));
+    if (samples.empty()) {  // a header with no sound after it (a file cut short, an empty recording)
+        error = "Sound file '" + file.string() + "' holds no sound";
+        return nullptr;
+    }
     return std::make_shared<const SoundClip>(std::move(name), file, std::move(samples), info.samplerate,
                                              info.channels);
 }
