@@ -68,7 +68,8 @@ void SoundOptions::describe(ComponentType<SoundOptions>& t) {
 
 void SoundOptions::created() {
     if (SoundSource* m = music()) m->ignoreListenerVolume = true;
-    if (Instance && Instance.get() != this) {
+    if (SoundOptions* kept = Instance.get(); kept && kept != this) {
+        kept->sceneLoaded_ = true;  // the copy came with a new scene
         world().destroyNow(object());
         return;
     }
@@ -93,7 +94,7 @@ void SoundOptions::readStoredVolumes() {
 
 void SoundOptions::start() {
     lastSceneTime_ = world().time().timeSinceSceneLoad;
-    setListenerVolume(world(), sfxVolume);
+    ResetVolumes();  // the volumes read back apply from the first frame
     SetupSliders();
 }
 
@@ -120,9 +121,11 @@ void SoundOptions::unsubscribe() {
 }
 
 void SoundOptions::frameUpdate() {
-    // The time since the scene loaded falls back when another scene has loaded.
+    // A new scene: its copy of this object said so before it went, or (a scene without one) the
+    // time since the scene loaded fell back.
     const double sinceLoad = world().time().timeSinceSceneLoad;
-    if (sinceLoad < lastSceneTime_) {
+    if (sceneLoaded_ || sinceLoad < lastSceneTime_) {
+        sceneLoaded_ = false;
         subscribe();
         SetupSliders();
         if (SoundSource* m = music()) m->ignoreListenerVolume = true;

@@ -85,6 +85,7 @@ private:
     Sequence FadeIn();
 
     bool subscribed_ = false;
+    bool sceneLoaded_ = false;  ///< a later scene's copy was made (and destroyed) since the last frame
     double lastSceneTime_ = 0;  ///< timeSinceSceneLoad last frame: it falls back when a scene loads
 };
 
