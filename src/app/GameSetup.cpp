@@ -101,7 +101,8 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     auto scripted = std::make_unique<ScriptedInputBackend>();
     if (input) *input = scripted.get();
     world->addSystem(std::make_unique<InputSystem>(std::move(scripted)));
-    world->addSystem(std::make_unique<AudioSystem>());
+    world->addSystem(
+        std::make_unique<AudioSystem>(options.loopbackSound ? OpenAlBackend::openLoopback() : nullptr));
     world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
     world->addSystem<AdsService>(std::make_unique<HeadlessAds>());
     UiSystem::install(*world);  // after the input: it reads the frame's input

@@ -21,6 +21,9 @@ std::filesystem::path findAssetRoot();
 struct HeadlessOptions {
     uint64_t seed = 1;
     bool render = false;  ///< add the null renderer (counts draws; costs a little per frame)
+    /// Mix the sound into memory through OpenAL's loopback device (tests that listen) instead of
+    /// the silent recorder; the caller renders it (OpenAlBackend::render).
+    bool loopbackSound = false;
 };
 
 /// A World with the headless backends: physics, scripted input, silent sound, no screen.

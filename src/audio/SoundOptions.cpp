@@ -17,6 +17,11 @@
 namespace ironlap {
 namespace {
 
+// The music's object in the scenes (templates/race/Sound.json). Not "MusicSource": the chase camera
+// takes an object of that name under itself, and a scene reloaded from the race (retry, next race)
+// would then destroy the music with the camera.
+constexpr const char* kMusicObject = "Music";
+
 void setListenerVolume(World& world, float volume) {
     if (AudioSystem* audio = world.system<AudioSystem>()) audio->setListenerVolume(volume);
 }
@@ -148,7 +153,7 @@ void SoundOptions::SetupSliders() {
 SoundSource* SoundOptions::music() {
     if (SoundSource* s = musicAudioSource.get()) return s;
     SoundSource* found = nullptr;
-    if (SceneObject* named = world().find("MusicSource")) found = named->getComponent<SoundSource>();
+    if (SceneObject* named = world().find(kMusicObject)) found = named->getComponent<SoundSource>();
     if (!found)
         if (Camera* camera = Camera::main(world())) found = camera->getComponent<SoundSource>();
     musicAudioSource.reset(found);

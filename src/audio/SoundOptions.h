@@ -26,7 +26,7 @@ class SoundSource;
 
 class SoundOptions : public RaceVolumes {
 public:
-    Ref<SoundSource> musicAudioSource;  ///< plays the music; found by name ("MusicSource") when not set
+    Ref<SoundSource> musicAudioSource;  ///< plays the music; found by name ("Music") when not set
     float musicVolume = 0.8f;           ///< the player's music volume, 0..1
     float sfxVolume = 1;                ///< the player's effects volume, 0..1
     Ref<Slider> musicVolumeSlider;      ///< the options window's sliders, found after each scene load
@@ -65,7 +65,7 @@ public:
     void ScenesTransactionStarted();
     void ScenesTransactionFinished();
 
-    /// The music source: the authored one, else the "MusicSource" object's, else the main camera's.
+    /// The music source: the authored one, else the "Music" object's, else the main camera's.
     SoundSource* music();
 
     static void describe(ComponentType<SoundOptions>& t);

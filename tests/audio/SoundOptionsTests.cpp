@@ -32,7 +32,7 @@ protected:
         addTone("music", 294);
         addTone("engine", 441);
         addTone("horn", 882);
-        music = &world.createObject("MusicSource").addComponent<SoundSource>();
+        music = &world.createObject("Music").addComponent<SoundSource>();
         music->setClip(std::string("music"));
         engine = &world.createObject("Engine").addComponent<SoundSource>();
         engine->setClip(std::string("engine"));
@@ -123,7 +123,7 @@ TEST_F(SoundOptionsTest, TheVolumesAreReadBackAtTheNextStartAndClampedIntoRange)
         if (c.sfx != -9) settingsStore().setFloat("sfxVolume", c.sfx);
         World next{WorldSettings{IRONLAP_SOURCE_DIR "/assets"}};  // the next start of the game
         AudioSystem& sound = next.addSystem(std::make_unique<AudioSystem>());
-        SoundSource& m = next.createObject("MusicSource").addComponent<SoundSource>();
+        SoundSource& m = next.createObject("Music").addComponent<SoundSource>();
         DiagnosticCapture capture;
         SoundOptions& o = next.createObject("SoundOptions").addComponent<SoundOptions>();
         next.runFrame(kFrame);
@@ -178,7 +178,7 @@ TEST_F(SoundOptionsTest, OneObjectKeepsTheVolumesAcrossScenesAndSetsUpEachScenes
         { "name": "UIPanel - Settings", "children": [
             { "name": "Slider - Music", "components": [ { "type": "Slider" } ] },
             { "name": "Slider - SFX", "components": [ { "type": "Slider" } ] } ] },
-        { "name": "MusicSource", "components": [ { "type": "SoundSource", "fields": { "clip": "sounds/music.ogg" } } ] },
+        { "name": "Music", "components": [ { "type": "SoundSource", "fields": { "clip": "sounds/music.ogg" } } ] },
         { "name": "SoundOptions", "components": [ { "type": "SoundOptions" } ] } ] })";
     auto slider = [&](const char* name) { return world.find(name)->getComponent<Slider>(); };
 
