@@ -73,6 +73,9 @@ void CarSoundController::start() {
     }
     warmingEngineAudio->volume = engineMaxVolume;
     warmingEngineAudio->minDistance = 10;
+    // A loop waits disabled until its gear comes: the sound output then passes over it each frame.
+    warmingEngineAudio->setEnabled(false);
+    for (int gear = 1; gear <= 5; ++gear) engineAudio(gear)->setEnabled(false);
 }
 
 void CarSoundController::onEnable() {
@@ -170,7 +173,10 @@ void CarSoundController::stepShift() {
 void CarSoundController::Reset() {
     shiftingGear = false;
     for (int gear = 1; gear <= 5; ++gear)
-        if (SoundSource* s = engineAudio(gear)) s->stop();
+        if (SoundSource* s = engineAudio(gear)) {
+            s->stop();
+            s->setEnabled(false);
+        }
     currentGear = 0;
 }
 

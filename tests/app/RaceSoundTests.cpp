@@ -14,29 +14,13 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
+#include "support/SoundLevel.h"
 
 namespace ironlap {
 namespace {
 
 constexpr int kRate = 48000;  // the loopback device's default
 constexpr int kFrameSamples = kRate / 60;
-
-/// The amplitude of the `hz` component of one channel of a stereo block (Goertzel, Hann window).
-float levelAt(const std::vector<float>& stereo, double hz) {
-    const size_t n = stereo.size() / 2;
-    const double w = 2 * 3.14159265358979 * hz / kRate;
-    double s1 = 0, s2 = 0, windowSum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double hann =
-            0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n - 1));
-        windowSum += hann;
-        const double s0 = stereo[2 * i] * hann + 2 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return static_cast<float>(2 * std::sqrt(std::max(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2, 0.0)) /
-                              windowSum);
-}
 
 TEST(RaceSoundTest, Level1IsHeardFromTheCountdownOnAndItsMusicPlaysOnAcrossARetry) {
     installSettingsStore(std::make_unique<MemorySettingsStore>());
@@ -54,7 +38,7 @@ TEST(RaceSoundTest, Level1IsHeardFromTheCountdownOnAndItsMusicPlaysOnAcrossARetr
         std::vector<double> at;
         int quietFrames = 6;
         void listen(const std::vector<float>& block, double t) {
-            const float level = levelAt(block, hz);
+            const float level = testing::levelAt(testing::mono(block), hz);
             if (level > 0.05f && quietFrames >= 6) at.push_back(t);
             quietFrames = level < 0.01f ? quietFrames + 1 : 0;
         }

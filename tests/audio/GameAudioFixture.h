@@ -21,6 +21,7 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "support/RaceWorld.h"
+#include "support/SoundLevel.h"
 
 namespace ironlap::testing {
 
@@ -44,37 +45,10 @@ inline std::shared_ptr<const SoundClip> toneClip(std::string name, int hz, doubl
     return SoundClip::fromSamples(std::move(name), std::move(s), rate);
 }
 
-/// One channel (0 left, 1 right) of an interleaved stereo mix.
-inline std::vector<float> mono(const std::vector<float>& stereo, size_t which = 0) {
-    std::vector<float> out;
-    out.reserve(stereo.size() / 2);
-    for (size_t i = which; i < stereo.size(); i += 2) out.push_back(stereo[i]);
-    return out;
-}
-
 inline float rmsOf(const std::vector<float>& samples) {
     double sum = 0;
     for (float s : samples) sum += static_cast<double>(s) * s;
     return samples.empty() ? 0 : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-}
-
-/// The amplitude of the `hz` component of `samples` (Goertzel over a Hann window): a sine of
-/// amplitude a reads about a, whatever else plays at other frequencies.
-inline float levelAt(const std::vector<float>& samples, double hz, int rate = kMixRate) {
-    const size_t n = samples.size();
-    if (n < 2) return 0;
-    const double w = 2 * 3.14159265358979 * hz / rate;
-    double s1 = 0, s2 = 0, windowSum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double hann =
-            0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n - 1));
-        windowSum += hann;
-        const double s0 = samples[i] * hann + 2 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
-    return static_cast<float>(2 * std::sqrt(std::max(power, 0.0)) / windowSum);
 }
 
 class GameAudioTest : public ::testing::Test {
