@@ -9,6 +9,8 @@
 #include <new>
 
 #include "combat/CarHealth.h"
+#include "combat/FreezeEffect.h"
+#include "combat/FrozingOrb.h"
 #include "combat/MachineGun.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
@@ -114,6 +116,80 @@ void BM_GunShotAndHit(benchmark::State& state) {
     CustomEventHandler::clearAll();
 }
 BENCHMARK(BM_GunShotAndHit);
+
+/// A car with its freeze, and a pool of snow and of orbs.
+struct FreezeWorld {
+    DiagnosticCapture quiet;
+    World world;
+    ObjectPool* pool = nullptr;
+    FreezeEffect* freeze = nullptr;
+    FreezeWorld() {
+        SceneObject& snow = world.createDormantObject(FreezeEffect::kSnowTrailKind, nullptr);
+        snow.addComponent<ParticleEmitter>().playOnAwake = false;
+        SceneObject& orb = world.createDormantObject("FrozingOrb", nullptr);
+        orb.addComponent<FrozingOrb>();
+        orb.addComponent<PooledObject>();
+        SceneObject& poolObject = world.createObject("Pool");
+        for (SceneObject* proto : {&snow, &orb}) {
+            ObjectPoolEntry& e =
+                world.createObject(proto->name(), &poolObject).addComponent<ObjectPoolEntry>();
+            e.Template.prototype.reset(proto);
+            e.Count = 2;
+        }
+        pool = &poolObject.addComponent<ObjectPool>();
+        SceneObject& car = world.createObject("Car");
+        car.addComponent<RigidBody>().setMass(1200);
+        freeze = &car.addComponent<FreezeEffect>();
+        world.runFrame(kFrame);
+    }
+};
+
+/// Frames of a frozen car (its snow playing, its count-down stepping): nothing allocated.
+void BM_FrozenCarFrame(benchmark::State& state) {
+    FreezeWorld w;
+    w.freeze->FreezeForSeconds(1e9f);
+    if (!w.freeze->freezeEffect) state.SkipWithError("no snow on the frozen car");
+    for (int i = 0; i < 100; ++i) w.world.runFrame(kFrame);
+    const long before = allocations.load();
+    for (auto _ : state) w.world.runFrame(kFrame);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrozenCarFrame);
+
+/// A whole freeze, from the freeze to its end: the count-down's timed sequence takes one block.
+void BM_FreezeAndThaw(benchmark::State& state) {
+    FreezeWorld w;
+    for (int i = 0; i < 10; ++i) {
+        w.freeze->FreezeForSeconds(0.5f);
+        for (int f = 0; f < 31; ++f) w.world.runFrame(kFrame);
+    }
+    const long before = allocations.load();
+    for (auto _ : state) {
+        w.freeze->FreezeForSeconds(0.5f);
+        for (int f = 0; f < 31; ++f) w.world.runFrame(kFrame);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FreezeAndThaw);
+
+/// Frames of a freezing orb in flight: nothing allocated.
+void BM_OrbFlightFrame(benchmark::State& state) {
+    FreezeWorld w;
+    SceneObject* orb = w.pool->GetObjectForType("FrozingOrb", false);
+    if (!orb) {
+        state.SkipWithError("no orb in the pool");
+        return;
+    }
+    orb->getComponent<FrozingOrb>()->lifeTime = 1e9f;
+    for (int i = 0; i < 100; ++i) w.world.runFrame(kFrame);
+    const long before = allocations.load();
+    for (auto _ : state) w.world.runFrame(kFrame);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OrbFlightFrame);
 
 }  // namespace
 }  // namespace ironlap

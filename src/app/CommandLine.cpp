@@ -132,6 +132,33 @@ CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments,
                    "default the settings stay in memory and are gone at exit)")
         ->type_name("FILE")
         ->check(kSettingsFile);
+    app.add_option("--skill", o.skill,
+                   "drive the player's car as a novice, average or expert player would (reaction time, a "
+                   "wandering line, a shaky hand, reading hairpins); by default the plain autopilot drives")
+        ->type_name("SKILL")
+        ->check(CLI::IsMember({"novice", "average", "expert"}));
+    app.add_option("--grid-slot", o.gridSlot, "start the player's car on grid slot N (1 = pole)")
+        ->type_name("N")
+        ->check(wholeFrom<int>(1, 6));
+    app.add_option(
+           "--races", o.races,
+           "race N times, seeds --seed to --seed + N - 1, each in a process of its own, and report the "
+           "balance (--summary); without --skill and --grid-slot the skills and slots take turns")
+        ->type_name("N")
+        ->check(wholeFrom<int>(1, 100000));
+    app.add_option("--jobs", o.jobs, "races at a time with --races (default: one per core)")
+        ->type_name("N")
+        ->check(wholeFrom<int>(1, 256));
+    app.add_flag("--summary", o.summary,
+                 "with --races, print the balancing report (the default with --races)");
+    app.add_option("--summary-plot", o.summaryPlot, "with --races, draw the balancing report's charts (PNG)")
+        ->type_name("FILE.png")
+        ->check(kNotEmpty);
+    app.add_option(
+           "--timeline", o.timeline,
+           "draw each car's place over the race with kills, respawns and the rubber band's help (PNG)")
+        ->type_name("FILE.png")
+        ->check(kNotEmpty);
     app.add_flag("--json", o.json, "print the result as one JSON object");
     app.add_flag("--quiet", o.quiet, "print no diagnostics of the game (errors still go to standard error)");
     app.footer(
@@ -143,7 +170,18 @@ CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments,
         "average speed in km/h and seconds off the road. Exit status: 0 done, 1 the scene failed to load or "
         "an\n"
         "output could not be written, 2 a wrong option.");
-    return parse(app, "ironlap-sim", arguments);
+    CommandLineOutcome outcome = parse(app, "ironlap-sim", arguments);
+    // Many races in parallel on one settings file would write it from every process at once.
+    if (outcome.run && o.races > 0 && !o.settings.empty())
+        outcome = {false, 2, {}, "ironlap-sim: --settings can't be used with --races (see --help)\n"};
+    if (outcome.run && o.races > 0 && (!o.trace.empty() || !o.plot.empty() || !o.timeline.empty()))
+        outcome = {false,
+                   2,
+                   {},
+                   "ironlap-sim: --trace, --plot and --timeline draw one race, not --races (see --help)\n"};
+    if (outcome.run && o.races == 0 && (o.summary || !o.summaryPlot.empty()))
+        outcome = {false, 2, {}, "ironlap-sim: --summary and --summary-plot need --races (see --help)\n"};
+    return outcome;
 }
 
 CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments, GameOptions& o) {

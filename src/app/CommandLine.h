@@ -32,6 +32,14 @@ struct SimOptions {
     std::string plot;
     float frameTime = 1.0f / 60.0f;
     std::string settings;  ///< settings file; empty: the settings stay in memory
+    // The player model and the balancing report.
+    std::string skill;  ///< "novice", "average", "expert"; empty: the plain autopilot (many races: all three)
+    int gridSlot = 0;   ///< the player's grid slot, 1 = pole; 0: as the scene has it (many races: all six)
+    int races = 0;      ///< races of the balancing report; 0: one race
+    int jobs = 0;       ///< races at a time; 0: one per core
+    bool summary = false;     ///< print the balancing report
+    std::string summaryPlot;  ///< its charts (PNG)
+    std::string timeline;     ///< one race's places over time (PNG)
 };
 
 /// The windowed game's options, with their defaults.

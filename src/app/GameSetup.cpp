@@ -77,12 +77,21 @@ public:
     void poll(InputState& state, uint64_t frame) override {
         inner_->poll(state, frame);
         state.setAcceleration({autopilot_.tilt(world_).x, 0, -1});  // as the simulator tilts
+        // and taps the rocket key as the simulator does
+        if (autopilot_.rocketButton(world_)) {
+            state.pressKey("r");
+            rocketHeld_ = true;
+        } else if (rocketHeld_) {
+            state.releaseKey("r");
+            rocketHeld_ = false;
+        }
     }
 
 private:
     std::unique_ptr<InputBackend> inner_;
     World& world_;
     PlayerAutopilot autopilot_;
+    bool rocketHeld_ = false;
 };
 
 std::unique_ptr<World> makeWorld(uint64_t seed) {

@@ -61,7 +61,11 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"respawns\": {\"killed\": " + std::to_string(c.respawnsKilled) +
                  ", \"stuck\": " + std::to_string(c.respawnsStuck) +
                  ", \"overturned\": " + std::to_string(c.respawnsOverturned) + "}" +
-                 ", \"ghost_s\": " + number(c.ghostSeconds, 2);
+                 ", \"ghost_s\": " + number(c.ghostSeconds, 2) +
+                 ", \"missilesFired\": " + std::to_string(c.missilesFired) +
+                 ", \"missileHits\": " + std::to_string(c.missileHits) +
+                 ", \"freezes\": " + std::to_string(c.freezes) +
+                 ", \"secondsFrozen\": " + number(c.secondsFrozen, 2);
         s += "}";
     }
     s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +

@@ -2,10 +2,16 @@
 
 #include "combat/CarEffects.h"
 #include "combat/CarHealth.h"
+#include "combat/FreezeDrill.h"
+#include "combat/FreezeEffect.h"
+#include "combat/FrozingOrb.h"
 #include "combat/GunAutoAiming.h"
+#include "combat/HomingMissile.h"
 #include "combat/MachineGun.h"
+#include "combat/MissileWarhead.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
+#include "combat/RocketLauncher.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace ironlap {
@@ -24,6 +30,12 @@ void registerCombatComponents() {
     registry.add<GunAutoAiming>();
     registry.add<Bullet>();
     registry.add<MuzzleFlashStill>();
+    registry.add<RocketLauncher>();
+    registry.add<HomingMissile>();
+    registry.add<MissileWarhead>();
+    registry.add<FreezeEffect>();
+    registry.add<FrozingOrb>();
+    registry.add<FreezeDrill>();
 }
 
 }  // namespace ironlap

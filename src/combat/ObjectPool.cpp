@@ -16,6 +16,27 @@ const std::string& ObjectPoolEntry::kindName() const {
     return Template.prototype ? Template.prototype->name() : kNoName;
 }
 
+namespace {
+
+Component::AuthoredProblem firstProblem(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (Component::AuthoredProblem p = c->checkAuthored(); !p.field.empty())
+            return {o.path() + ": " + c->typeInfo().name + "." + p.field, p.what};
+    for (const SceneObject* child : o.children())
+        if (Component::AuthoredProblem p = firstProblem(*child); !p.field.empty()) return p;
+    return {};
+}
+
+}  // namespace
+
+Component::AuthoredProblem ObjectPoolEntry::checkAuthored() const {
+    const SceneObject* proto = Template.prototype.get();
+    if (!proto) return {};
+    if (AuthoredProblem p = firstProblem(*proto); !p.field.empty())
+        return {"Template", Template.path + ": " + p.field + ": " + p.what};
+    return {};
+}
+
 void ObjectPoolEntry::describe(ComponentType<ObjectPoolEntry>& t) {
     t.name("ObjectPoolEntry")
         .field("Template", &ObjectPoolEntry::Template)

@@ -32,6 +32,9 @@ public:
     const std::string& kindName() const;
 
     static void describe(ComponentType<ObjectPoolEntry>& t);
+    /// The template's own components look at their values too (a missile without its warhead's
+    /// message is refused with the scene that pools it).
+    AuthoredProblem checkAuthored() const override;
 };
 
 class ObjectPool : public Component, public EffectPool {

@@ -45,7 +45,12 @@ void VehicleBotControl::describe(ComponentType<VehicleBotControl>& t) {
         .field("overtakeStrafeDistance", &VehicleBotControl::overtakeStrafeDistance)
         .field("overtakeMinusWidth", &VehicleBotControl::overtakeMinusWidth)
         .field("WayPointTurningSpeed", &VehicleBotControl::WayPointTurningSpeed)
-        .message("StartHandBraking", &VehicleBotControl::StartHandBraking);
+        .message("StartHandBraking", &VehicleBotControl::HandBrakingMessage);
+}
+
+void VehicleBotControl::HandBrakingMessage(float breakCoeff) {
+    // A switched-off driver (a lead bot's car keeps this one disabled) leaves the inputs alone.
+    if (enabled()) StartHandBraking(breakCoeff);
 }
 
 void VehicleBotControl::start() {

@@ -74,6 +74,7 @@ protected:
     void physicsStep() override;
 
 private:
+    void HandBrakingMessage(float breakCoeff);
     float stepSeconds() const;
     float roadWidth() const;
     float angleTo(Vec3 point) const;

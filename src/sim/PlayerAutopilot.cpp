@@ -3,8 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/FreezeEffect.h"
 #include "combat/GunAutoAiming.h"
+#include "combat/RocketLauncher.h"
 #include "sim/RoadOutline.h"
+#include "track/TrackData.h"
+#include "vehicle/InputController.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -17,6 +21,8 @@ void PlayerAutopilot::findTrack(World& world) {
     searched_ = true;
     for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
         if (v->ControlledByPlayer) car_ = v;
+    if (SimpleVehicle* car = car_.get()) freeze_.reset(car->getComponent<FreezeEffect>());
+    if (const InputController* input = world.findComponent<InputController>()) tapKey_ = input->tapKey;
     const RoadOutline road = RoadOutline::of(world);
     if (road.size() >= 3) planLine(road.centre, road.right, road.halfWidth);
 }
@@ -84,6 +90,7 @@ Vec3 PlayerAutopilot::tilt(World& world) {
     hint_ = best;
     // Walk the look-ahead distance along the line.
     float remaining = lookAhead + lookAheadPerKmh * car->carSpeed;
+    if (tightTurnLookAhead > 0 && turnAhead(best, remaining) > kPi / 3) remaining += tightTurnLookAhead;
     Vec3 aim = line_[best];
     for (size_t k = 0; k < n && remaining > 0; ++k) {
         const Vec3 a = line_[(best + k) % n], b = line_[(best + k + 1) % n];
@@ -95,9 +102,26 @@ Vec3 PlayerAutopilot::tilt(World& world) {
         remaining -= len;
         aim = b;
     }
+    if (lineOffset != 0) {
+        const Vec3 along = line_[(best + 1) % n] - line_[best];
+        const Vec3 right = glm::normalize(Vec3(along.z, 0, -along.x) + Vec3(1e-6f, 0, 0));
+        aim += right * lineOffset;
+    }
     const Vec3 local = car->transform().inverseTransformPoint(aim);
     const float angle = std::atan2(local.x, std::max(local.z, 0.1f));
     return Vec3(glm::clamp(gain * angle, -maxTilt, maxTilt), 0, 0);
+}
+
+float PlayerAutopilot::turnAhead(size_t from, float metres) const {
+    // The angle between the line's heading here and its heading `metres` further on.
+    const size_t n = line_.size();
+    size_t k = from;
+    for (float walked = 0; walked < metres && k < from + n; ++k)
+        walked += glm::length(line_[(k + 1) % n] - line_[k % n]);
+    const Vec3 a = line_[(from + 1) % n] - line_[from % n], b = line_[(k + 1) % n] - line_[k % n];
+    const float la = glm::length(Vec2(a.x, a.z)), lb = glm::length(Vec2(b.x, b.z));
+    if (la <= 0 || lb <= 0) return 0;
+    return std::acos(std::clamp((a.x * b.x + a.z * b.z) / (la * lb), -1.0f, 1.0f));
 }
 
 bool PlayerAutopilot::gunButton(World& world) {
@@ -112,6 +136,52 @@ bool PlayerAutopilot::gunButton(World& world) {
     for (const Ref<GunAutoAiming>& aimer : aimers_)
         if (aimer && aimer->currentTargetTransform) return true;
     return false;
+}
+
+bool PlayerAutopilot::rocketButton(World& world) {
+    if (!searched_) prepare(world);
+    const SimpleVehicle* car = car_.get();
+    if (!car) return false;
+    if (!launchersFound_) {
+        launchersFound_ = true;
+        for (RocketLauncher* l : car->object().getComponentsInChildren<RocketLauncher>(true))
+            launchers_.emplace_back(l);
+    }
+    if (rocketHeld_) {  // let go after one frame, so that the next press is a new one
+        rocketHeld_ = false;
+        return false;
+    }
+    const double now = world.time().time;
+    if (now - lastRocketPress_ < rocketInterval) return false;
+    const TrackData* track = car->trackData.get();
+    if (!track) return false;
+    bool loaded = false;
+    for (const Ref<RocketLauncher>& l : launchers_)
+        if (l && l->isAvailable && l->ammo > 0) loaded = true;
+    if (!loaded || !track->NearestAliveForwardCarTransform(rocketReach, car->object(), 5, -1)) return false;
+    rocketHeld_ = true;
+    lastRocketPress_ = now;
+    return true;
+}
+
+}  // namespace ironlap
+
+namespace ironlap {
+
+bool PlayerAutopilot::freezeTap(World& world) {
+    if (!searched_) prepare(world);
+    const FreezeEffect* freeze = freeze_.get();
+    if (!freeze || !freeze->isActivated || freeze->timeLeft <= 0) {
+        frozenAt_ = -1;
+        return false;
+    }
+    const double now = world.time().time;
+    if (frozenAt_ < 0) frozenAt_ = now;
+    const double tapping = now - frozenAt_ - tapReaction;
+    if (tapping < 0 || tapsPerSecond <= 0) return false;
+    // Down for the first half of every tap's period, up for the second.
+    const double period = 1.0 / tapsPerSecond;
+    return std::fmod(tapping, period) < period * 0.5;
 }
 
 }  // namespace ironlap

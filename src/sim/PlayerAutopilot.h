@@ -4,13 +4,16 @@
 // the line matters: it follows a line through the turns that keeps as wide a radius as the road
 // allows (in wide, clip the inside, out wide), worked out once from the road's edges.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/World.h"
 
 namespace ironlap {
 
+class FreezeEffect;
 class GunAutoAiming;
+class RocketLauncher;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -24,6 +27,11 @@ public:
     float maxTilt = 1.0f;
     /// Metres kept between the car's centre and the road's edge on the chosen line.
     float edgeMargin = 4.0f;
+    /// Metres to the right of the line at which it aims (a person's line wanders; PlayerModel).
+    float lineOffset = 0.0f;
+    /// Extra metres looked ahead when the line within the look-ahead turns more than 60 degrees
+    /// (a hairpin): the car turns in early and scrubs speed on the way in. 0: off.
+    float tightTurnLookAhead = 0.0f;
 
     /// Finds the player's car and plans the line (done by the first tilt() when not called).
     void prepare(World& world);
@@ -32,20 +40,44 @@ public:
     /// Whether to hold the gun button this frame: the player's gun has a target (and fires only
     /// by the button).
     bool gunButton(World& world);
+    /// Whether to hold the rocket key this frame: the player's launcher is loaded and armed and a
+    /// living car is ahead within `rocketReach`. A press lasts one frame (a launch is one missile
+    /// per press) and presses come at least `rocketInterval` apart.
+    bool rocketButton(World& world);
+    float rocketReach = 120.0f;   ///< m
+    float rocketInterval = 1.5f;  ///< s of game time between presses
+    /// Whether to hold the freeze tap key this frame: while the player's car is frozen, after a
+    /// moment to notice it, the key goes down and up `tapsPerSecond` times a second.
+    bool freezeTap(World& world);
+    /// The key the scene's input controller takes as a tap on the player's car.
+    const std::string& freezeTapKey() const { return tapKey_; }
+    /// Taps a second while frozen, and the seconds before the first.
+    float tapsPerSecond = 5.0f;
+    float tapReaction = 0.4f;
+
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
 private:
     void findTrack(World& world);
+    /// Radians the line turns over the next `metres` from point `from`.
+    float turnAhead(size_t from, float metres) const;
     void planLine(const std::vector<Vec3>& centre, const std::vector<Vec3>& right,
                   const std::vector<float>& half);
 
     Ref<SimpleVehicle> car_;
     std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
+    Ref<FreezeEffect> freeze_;
+    std::string tapKey_ = "f";
+    double frozenAt_ = -1;  ///< game time the player's car was seen frozen, −1 while free
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;
     bool aimersFound_ = false;
+    std::vector<Ref<RocketLauncher>> launchers_;  ///< the player's launchers
+    bool launchersFound_ = false;
+    bool rocketHeld_ = false;
+    double lastRocketPress_ = -1e9;  ///< game time, s
 };
 
 }  // namespace ironlap

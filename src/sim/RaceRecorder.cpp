@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "combat/CarHealth.h"
+#include "combat/FreezeEffect.h"
 #include "combat/MachineGun.h"
+#include "combat/RocketLauncher.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -39,7 +41,10 @@ void RaceRecorder::findCars(World& world) {
     for (Tracked& t : cars_) {
         for (MachineGun* gun : t.car->object().getComponentsInChildren<MachineGun>(true))
             t.guns.emplace_back(gun);
+        for (RocketLauncher* l : t.car->object().getComponentsInChildren<RocketLauncher>(true))
+            t.launchers.emplace_back(l);
         t.health.reset(t.car->getComponent<CarHealth>());
+        t.freeze.reset(t.car->getComponent<FreezeEffect>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -88,6 +93,16 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
     r.respawnsStuck = car.respawnsStuck;
     r.respawnsOverturned = car.respawnsOverturned;
     r.ghostSeconds = car.ghostSeconds;
+    r.missilesFired = r.missileHits = 0;
+    for (const Ref<RocketLauncher>& l : t.launchers)
+        if (l) {
+            r.missilesFired += l->missilesFired;
+            r.missileHits += l->missileHits;
+        }
+    if (const FreezeEffect* f = t.freeze.get()) {
+        r.freezes = f->freezes;
+        r.secondsFrozen = f->secondsFrozenNow();
+    }
 }
 
 void RaceRecorder::sample(World& world) {
@@ -127,6 +142,10 @@ void RaceRecorder::sample(World& world) {
             if (respawns > t.respawnsSeen) marks_.push_back({pos, false});
             t.destroyedSeen = r.timesDestroyed;
             t.respawnsSeen = respawns;
+            if (r.missileHits > t.missileHitsSeen)
+                for (const Ref<RocketLauncher>& l : t.launchers)
+                    if (l && l->missileHits > 0) missileHitMarks_.push_back(l->lastHitPosition);
+            t.missileHitsSeen = r.missileHits;
             char line[220];
             std::snprintf(line, sizeof line, "%llu,%.4f,%s,%.3f,%.3f,%.3f,%.2f,%.2f,",
                           static_cast<unsigned long long>(world.time().frameCount), now, r.nickname.c_str(),
@@ -181,6 +200,11 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
             img.disc(m.position, 0, {20, 20, 20, 255}, 7);
             img.disc(m.position, 0, {255, 255, 255, 255}, 4.5f);
         }
+    }
+    // Where missiles struck cars: yellow rings.
+    for (const Vec3& p : missileHitMarks_) {
+        img.disc(p, 0, {250, 220, 40, 255}, 8);
+        img.disc(p, 0, {30, 30, 30, 255}, 4);
     }
     return img.savePng(file);
 }

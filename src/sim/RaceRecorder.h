@@ -11,7 +11,9 @@
 namespace ironlap {
 
 class CarHealth;
+class FreezeEffect;
 class MachineGun;
+class RocketLauncher;
 class SimpleVehicle;
 class TrackData;
 
@@ -40,6 +42,11 @@ struct CarResult {
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with collisions off after a respawn
+    int missilesFired = 0;   ///< missiles its launchers sent off
+    int missileHits = 0;     ///< of those, the ones that struck another car
+    // Freeze, for a car with a freeze effect.
+    int freezes = 0;
+    float secondsFrozen = 0;
 };
 
 class RaceRecorder {
@@ -75,8 +82,11 @@ private:
         std::vector<Vec3> path;
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
+        Ref<FreezeEffect> freeze{};
         int destroyedSeen = 0;  // for the plot's marks
         int respawnsSeen = 0;
+        std::vector<Ref<RocketLauncher>> launchers{};  // found once
+        int missileHitsSeen = 0;                       // for the plot's marks
     };
     void findCars(World& world);
     static void readCombat(const Tracked& t, CarResult& r);
@@ -87,6 +97,7 @@ private:
     };
     std::vector<Tracked> cars_;
     std::vector<Mark> marks_;
+    std::vector<Vec3> missileHitMarks_;  ///< where missiles struck cars
     std::vector<CarResult> results_;
     std::vector<Vec3> centre_;
     std::vector<float> halfWidth_;

@@ -178,6 +178,8 @@ public:
     void CheckWPSwitching();
     void SwitchWP();
     int PreviousWPIndex() const;
+    /// Other cars that have crossed the finish line.
+    int finishedAhead() const;
     void UpdatePlaceOnTrack();
     void GetCars();
 

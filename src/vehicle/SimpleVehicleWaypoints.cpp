@@ -91,17 +91,40 @@ void SimpleVehicle::UpdatePlaceOnTrack() {
     estimateDistance =
         static_cast<float>(currentLap * 100000 + PreviousWPIndex() * 1000) + distanceFromPreviousWP;
     if (!track) return;
+    // A car that has crossed the line keeps the place it crossed it in, and every car still
+    // racing is behind the cars that have finished: the distance estimate flickers at the
+    // waypoints and would otherwise reorder cars that crossed the line close together.
+    if (isFinished && placeAtFinish > 0) {
+        currentPlaceOnTheTrack = placeAtFinish;
+        return;
+    }
     int notAhead = 0;
     for (size_t i = 0; i < track->vehicles.size(); ++i) {
         const SimpleVehicle* other = track->vehicleAt<SimpleVehicle>(i);
-        if (other && other != this && other->estimateDistance <= estimateDistance) ++notAhead;
+        if (other && other != this && !other->isFinished && other->estimateDistance <= estimateDistance)
+            ++notAhead;
     }
     currentPlaceOnTheTrack = static_cast<int>(track->vehicles.size()) - notAhead;
 }
 
+int SimpleVehicle::finishedAhead() const {
+    const TrackData* track = trackData.get();
+    int finished = 0;
+    if (track)
+        for (size_t i = 0; i < track->vehicles.size(); ++i)
+            if (const SimpleVehicle* other = track->vehicleAt<SimpleVehicle>(i);
+                other && other != this && other->isFinished)
+                ++finished;
+    return finished;
+}
+
 void SimpleVehicle::Finish() {
-    // The place as it crosses the line is the car's result; the place it drives on to is not.
-    if (!isFinished) placeAtFinish = currentPlaceOnTheTrack;
+    // The place as it crosses the line is the car's result (the cars across before it, plus one);
+    // the place it drives on to is not.
+    if (!isFinished) {
+        placeAtFinish = finishedAhead() + 1;
+        currentPlaceOnTheTrack = placeAtFinish;
+    }
     ControlledByPlayer = false;
     isFinished = true;
     inputTorque = 0;

@@ -17,23 +17,12 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
+#include "support/TestDoubles.h"
 #include "track/TrackData.h"
 
 namespace ironlap::testing {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-/// Counts raises of one bus event while alive.
-class EventCounter {
-public:
-    explicit EventCounter(GameEvent& e) : event_(e) { event_.subscribe(this, &EventCounter::count); }
-    ~EventCounter() { event_.unsubscribe(this, &EventCounter::count); }
-    int n = 0;
-
-private:
-    void count() { ++n; }
-    GameEvent& event_;
-};
 
 /// Records the "OnKill" messages a car receives.
 class KillProbe : public Component {

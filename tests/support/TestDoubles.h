@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvent.h"
 #include "core/HealthStatus.h"
 #include "core/PickupStatus.h"
 #include "core/RaceAdverts.h"
@@ -91,6 +92,18 @@ public:
     void StartMusic() override { log->calls.push_back("StartMusic"); }
     float playerMusicVolume() const override { return musicVolume; }
     static std::string text(float v);
+};
+
+/// Counts raises of one bus event while alive.
+class EventCounter {
+public:
+    explicit EventCounter(GameEvent& e) : event_(e) { event_.subscribe(this, &EventCounter::count); }
+    ~EventCounter() { event_.unsubscribe(this, &EventCounter::count); }
+    int n = 0;
+
+private:
+    void count() { ++n; }
+    GameEvent& event_;
 };
 
 /// Counts raises of the bus events the race flow raises.
