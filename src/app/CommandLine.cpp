@@ -238,6 +238,7 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
         "show no placeholder adverts (for pictures of the windows; no advert is ever ready)");
     app.add_flag("--autopilot", o.autopilot,
                  "let the simulator's autopilot steer the player's car (for pictures of a whole race)");
+    app.add_flag("--mute", o.mute, "start silent: music and effects at 0 until a volume slider moves");
     app.footer("Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
     CommandLineOutcome outcome = parse(app, "ironlap", arguments);
     if (outcome.run && !size.empty()) {

@@ -56,6 +56,7 @@ struct GameOptions {
     std::string settings;    ///< settings file; empty: the player's own in the data folder
     bool ads = true;         ///< the local stand-in's advert windows (off: no advert is ever ready)
     bool autopilot = false;  ///< the simulator's autopilot steers the player's car
+    bool mute = false;       ///< start with the music and effects volumes at 0 (stored volumes kept)
 };
 
 /// Reads ironlap-sim's arguments (without the program name) into `options`.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "audio/GameAudioComponents.h"
+#include "audio/SoundOptions.h"
 #include "camera/AsphaltCamera.h"
 #include "combat/CombatComponents.h"
 #include "level/TrackBuilder.h"
@@ -54,6 +56,7 @@ void registerAllComponents() {
     registerCombatComponents();
     registerRaceComponents();
     registerCameraComponents();
+    registerGameAudioComponents();
     registerGameUiComponents();
     registerGameComponents();
 }
@@ -107,7 +110,8 @@ std::unique_ptr<World> makeHeadlessWorld(const HeadlessOptions& options, Scripte
     auto scripted = std::make_unique<ScriptedInputBackend>();
     if (input) *input = scripted.get();
     world->addSystem(std::make_unique<InputSystem>(std::move(scripted)));
-    world->addSystem(std::make_unique<AudioSystem>());
+    world->addSystem(
+        std::make_unique<AudioSystem>(options.loopbackSound ? OpenAlBackend::openLoopback() : nullptr));
     world->addSystem<OsServices>(std::make_unique<HeadlessOsServices>());
     world->addSystem<AdsService>(std::make_unique<HeadlessAds>());
     UiSystem::install(*world);  // after the input: it reads the frame's input
@@ -129,6 +133,7 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, const WindowedOptions& 
             std::make_unique<InputSystem>(std::make_unique<AutopilotInput>(std::move(sdl), *world)));
     else
         world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
+    SoundOptions::startMuted = options.mute;
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());

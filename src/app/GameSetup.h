@@ -21,6 +21,9 @@ std::filesystem::path findAssetRoot();
 struct HeadlessOptions {
     uint64_t seed = 1;
     bool render = false;  ///< add the null renderer (counts draws; costs a little per frame)
+    /// Mix the sound into memory through OpenAL's loopback device (tests that listen) instead of
+    /// the silent recorder; the caller renders it (OpenAlBackend::render).
+    bool loopbackSound = false;
 };
 
 /// A World with the headless backends: physics, scripted input, silent sound, no screen.
@@ -33,6 +36,7 @@ struct WindowedOptions {
     uint64_t seed = 1;
     bool ads = true;         ///< the local advert stand-in (false: no advert is ever ready)
     bool autopilot = false;  ///< the simulator's autopilot tilts for the player (pictures, demos)
+    bool mute = false;       ///< the volume settings start at 0 (the stored ones stay)
 };
 
 /// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device) and

@@ -71,7 +71,7 @@ inline const SettingsKey<int> FirstTimeRun{"FirstTimeRun", 0};
 /// 1 while the tutorial is still to be shown; 0 once it has been.
 inline const SettingsKey<int> FirstTimeTutorRun{"FirstTimeTutorRun", 1};
 
-// ---- volumes (written on every slider change, never read back; 0..1) ----
+// ---- volumes (written on every slider change, read back at the next start; 0..1) ----
 inline const SettingsKey<float> musicVolume{"musicVolume", 0.8f};
 inline const SettingsKey<float> sfxVolume{"sfxVolume", 1.0f};
 

@@ -82,7 +82,10 @@ TEST(CommandLine, GoodValuesAreReadAndHelpEndsWithStatus0) {
     EXPECT_FALSE(sim.autopilot);
 
     GameOptions game;
-    EXPECT_TRUE(readGameCommandLine({"--size", "800x600", "--no-vsync", "--frames", "5"}, game).run);
+    EXPECT_FALSE(game.mute);
+    EXPECT_TRUE(
+        readGameCommandLine({"--size", "800x600", "--no-vsync", "--frames", "5", "--mute"}, game).run);
+    EXPECT_TRUE(game.mute);
     EXPECT_EQ(game.width, 800);
     EXPECT_EQ(game.height, 600);
     EXPECT_FALSE(game.vsync);

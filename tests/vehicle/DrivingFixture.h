@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameAudioComponents.h"
 #include "combat/CombatComponents.h"
 #include "opponents/OpponentComponents.h"
 #include "opponents/VehicleBotControl.h"
@@ -43,9 +44,10 @@ protected:
         registerTrackRegistryComponents();
         registerVehicleComponents();
         registerOpponentComponents();
-        registerCombatComponents();  // the car template carries its health and gun
-        registerAudioComponents();   // and its sounds (silent here: no audio system)
-        registerUiComponents();      // and its health bar's template
+        registerCombatComponents();     // the car template carries its health and gun
+        registerAudioComponents();      // and its sounds (silent here: no audio system)
+        registerGameAudioComponents();  // and its engine sound
+        registerUiComponents();         // and its health bar's template
         registerGameUiComponents();
         registerRenderComponents();  // the car template carries its look
         world.setFixedDeltaTime(kPhysicsStep);

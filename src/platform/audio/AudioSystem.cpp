@@ -33,8 +33,9 @@ void AudioSystem::setListenerVolume(float volume) {
 }
 
 std::shared_ptr<const SoundClip> AudioSystem::clip(std::string_view name,
-                                                   const std::filesystem::path& assetRoot,
-                                                   std::string& error) {
+                                                   const std::filesystem::path& assetRoot, std::string& error,
+                                                   bool* firstFailure) {
+    if (firstFailure) *firstFailure = false;
     const std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) {
         error = it->second.error;
@@ -47,6 +48,7 @@ std::shared_ptr<const SoundClip> AudioSystem::clip(std::string_view name,
         entry.clip = SoundClip::fromFile(key, assetRoot / key, entry.error);
     }
     error = entry.error;
+    if (firstFailure) *firstFailure = !entry.clip;
     return clips_.emplace(key, std::move(entry)).first->second.clip;
 }
 

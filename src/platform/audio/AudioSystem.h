@@ -37,10 +37,11 @@ public:
     float listenerVolume() const { return listenerVolume_; }
 
     /// The clip named `name`: a generated clip added before, or a sound file at that path under
-    /// `assetRoot`, loaded once. Null with `error` set when it can't be had (the failure is kept,
-    /// so a broken file is reported once).
+    /// `assetRoot`, loaded once. Null with `error` set when it can't be had. The failure is kept:
+    /// `firstFailure`, when given, is set only for the ask that found it, so that a broken file
+    /// that six cars name is reported once.
     std::shared_ptr<const SoundClip> clip(std::string_view name, const std::filesystem::path& assetRoot,
-                                          std::string& error);
+                                          std::string& error, bool* firstFailure = nullptr);
     /// Makes a clip (usually generated) available under its name.
     void addClip(std::shared_ptr<const SoundClip> clip);
 

@@ -51,8 +51,9 @@ std::shared_ptr<const SoundClip> SoundSource::resolvedClip() {
     AudioSystem* sys = audio();
     if (clip.empty() || !sys) return nullptr;
     std::string error;
-    resolved_ = sys->clip(clip, world().assetRoot(), error);
-    if (!resolved_) logError("Sound source '" + object().path() + "' (SoundSource.clip): " + error);
+    bool firstFailure = false;
+    resolved_ = sys->clip(clip, world().assetRoot(), error, &firstFailure);
+    if (firstFailure) logError("Sound source '" + object().path() + "' (SoundSource.clip): " + error);
     return resolved_;
 }
 
