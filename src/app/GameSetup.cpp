@@ -74,12 +74,17 @@ public:
     void poll(InputState& state, uint64_t frame) override {
         inner_->poll(state, frame);
         state.setAcceleration({autopilot_.tilt(world_).x, 0, -1});  // as the simulator tilts
+        // The nitro key on straights, as the simulator presses it.
+        const bool boost = autopilot_.nitroButton(world_);
+        if (boost != nitroHeld_) boost ? state.pressKey("left shift") : state.releaseKey("left shift");
+        nitroHeld_ = boost;
     }
 
 private:
     std::unique_ptr<InputBackend> inner_;
     World& world_;
     PlayerAutopilot autopilot_;
+    bool nitroHeld_ = false;
 };
 
 std::unique_ptr<World> makeWorld(uint64_t seed) {

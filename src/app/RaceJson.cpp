@@ -62,6 +62,7 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"stuck\": " + std::to_string(c.respawnsStuck) +
                  ", \"overturned\": " + std::to_string(c.respawnsOverturned) + "}" +
                  ", \"ghost_s\": " + number(c.ghostSeconds, 2);
+        s += ", \"nitroSeconds\": " + number(c.nitroSeconds, 2);
         s += "}";
     }
     s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +

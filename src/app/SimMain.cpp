@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool gunHeld = false;
+    bool nitroHeld = false;
     int status = 0;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
             const bool fire = autopilot.gunButton(*world);
             if (fire != gunHeld) fire ? input->press("space") : input->release("space");
             gunHeld = fire;
+            // The nitro key, held on straights while the gauge allows.
+            const bool boost = autopilot.nitroButton(*world);
+            if (boost != nitroHeld) boost ? input->press("left shift") : input->release("left shift");
+            nitroHeld = boost;
         }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);

@@ -4,8 +4,11 @@
 #include "combat/CarHealth.h"
 #include "combat/GunAutoAiming.h"
 #include "combat/MachineGun.h"
+#include "combat/ManualNitro.h"
+#include "combat/NitroController.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
+#include "combat/TrailLight.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace ironlap {
@@ -24,6 +27,9 @@ void registerCombatComponents() {
     registry.add<GunAutoAiming>();
     registry.add<Bullet>();
     registry.add<MuzzleFlashStill>();
+    registry.add<ManualNitro>();
+    registry.add<NitroController>();
+    registry.add<TrailLight>();
 }
 
 }  // namespace ironlap

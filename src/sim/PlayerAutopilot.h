@@ -11,6 +11,7 @@
 namespace ironlap {
 
 class GunAutoAiming;
+class ManualNitro;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -24,6 +25,14 @@ public:
     float maxTilt = 1.0f;
     /// Metres kept between the car's centre and the road's edge on the chosen line.
     float edgeMargin = 4.0f;
+    /// A straight, for the nitro: the line stays within this many degrees of the car's heading
+    /// over the next `straightLength` metres.
+    float straightAngle = 6.0f;
+    float straightLength = 60.0f;
+    /// Shares of a full nitro gauge: a press starts at `nitroStartShare` or more, the button
+    /// comes up below `nitroStopShare`.
+    float nitroStartShare = 0.6f;
+    float nitroStopShare = 0.1f;
 
     /// Finds the player's car and plans the line (done by the first tilt() when not called).
     void prepare(World& world);
@@ -32,6 +41,9 @@ public:
     /// Whether to hold the gun button this frame: the player's gun has a target (and fires only
     /// by the button).
     bool gunButton(World& world);
+    /// Whether to hold the nitro button this frame: on a straight, once the race is on, while
+    /// the gauge allows.
+    bool nitroButton(World& world);
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
@@ -42,10 +54,16 @@ private:
 
     Ref<SimpleVehicle> car_;
     std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
+    /// Degrees between the car's heading and the line `metres` ahead of its nearest point.
+    float angleAlongLine(float metres) const;
+
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;
     bool aimersFound_ = false;
+    Ref<ManualNitro> nitro_;
+    bool nitroFound_ = false;
+    bool nitroHeld_ = false;
 };
 
 }  // namespace ironlap

@@ -8,6 +8,8 @@
 
 #include "combat/CarHealth.h"
 #include "combat/MachineGun.h"
+#include "combat/ManualNitro.h"
+#include "combat/NitroController.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -40,6 +42,8 @@ void RaceRecorder::findCars(World& world) {
         for (MachineGun* gun : t.car->object().getComponentsInChildren<MachineGun>(true))
             t.guns.emplace_back(gun);
         t.health.reset(t.car->getComponent<CarHealth>());
+        t.manualNitro.reset(t.car->getComponent<ManualNitro>());
+        t.nitroController.reset(t.car->getComponent<NitroController>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -88,6 +92,9 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
     r.respawnsStuck = car.respawnsStuck;
     r.respawnsOverturned = car.respawnsOverturned;
     r.ghostSeconds = car.ghostSeconds;
+    r.nitroSeconds = 0;
+    if (const ManualNitro* n = t.manualNitro.get()) r.nitroSeconds += n->nitroSeconds;
+    if (const NitroController* n = t.nitroController.get()) r.nitroSeconds += n->nitroSeconds;
 }
 
 void RaceRecorder::sample(World& world) {

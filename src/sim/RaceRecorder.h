@@ -12,6 +12,8 @@ namespace ironlap {
 
 class CarHealth;
 class MachineGun;
+class ManualNitro;
+class NitroController;
 class SimpleVehicle;
 class TrackData;
 
@@ -40,6 +42,8 @@ struct CarResult {
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with collisions off after a respawn
+    // Nitro: s boosting (the player's button, a computer car's pickups).
+    double nitroSeconds = 0;
 };
 
 class RaceRecorder {
@@ -75,6 +79,8 @@ private:
         std::vector<Vec3> path;
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
+        Ref<ManualNitro> manualNitro{};
+        Ref<NitroController> nitroController{};
         int destroyedSeen = 0;  // for the plot's marks
         int respawnsSeen = 0;
     };

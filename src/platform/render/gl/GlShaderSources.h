@@ -203,4 +203,47 @@ layout(location = 0) out vec4 outColour;
 void main() { outColour = texture(uTexture, vUv) * vColour; }
 )";
 
+// The motion blur: one triangle over the screen copies the views' picture, averaging for a
+// blurring view eight samples on the way from the pixel towards the view's centre.
+inline constexpr const char* kBlurVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(
+uniform sampler2D uPicture;
+uniform vec2 uSize;
+uniform int uViews;
+uniform vec4 uRect[4];
+uniform vec2 uBlur[4];
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec2 pixel = gl_FragCoord.xy;
+    int view = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uViews) break;
+        vec4 r = uRect[i];
+        if (pixel.x >= r.x && pixel.y >= r.y && pixel.x < r.x + r.z && pixel.y < r.y + r.w) view = i;
+    }
+    vec2 uv = pixel / uSize;
+    if (view < 0 || uBlur[view].x <= 0.0) {
+        outColour = texture(uPicture, uv);
+        return;
+    }
+    vec4 r = uRect[view];
+    vec2 centre = r.xy + r.zw * 0.5;
+    vec2 away = pixel - centre;
+    float reach = length(away) / r.w;
+    float clear = uBlur[view].y;
+    float weight = smoothstep(clear, clear + 0.3, reach);
+    vec2 stepPx = away * (uBlur[view].x * weight / 7.0);
+    vec2 lo = (r.xy + 0.5) / uSize, hi = (r.xy + r.zw - 0.5) / uSize;
+    vec4 sum = vec4(0.0);
+    for (int k = 0; k < 8; ++k) sum += texture(uPicture, clamp((pixel - stepPx * float(k)) / uSize, lo, hi));
+    outColour = vec4(sum.rgb / 8.0, 1.0);
+}
+)";
+
 }  // namespace ironlap::gl
