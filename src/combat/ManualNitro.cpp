@@ -71,9 +71,11 @@ bool ManualNitro::buttonHeld() const {
 
 void ManualNitro::frameUpdate() {
     const float dt = world().time().deltaTime;
-    if (buttonHeld()) {
+    const bool held = buttonHeld();
+    if (held && !waitForRelease_) {
         ManualNitroActivated();
-    } else {
+    } else if (!held) {
+        waitForRelease_ = false;
         manualDeActivated = true;
         if (activated) {
             activated = false;
@@ -184,6 +186,10 @@ void ManualNitro::RegeneratePersents(float persents) {
 }
 
 void ManualNitro::OnRespawn() {
+    // The respawn spends the press: held on, the button boosts again only once it has come up,
+    // and the gauge meanwhile refills as after a release.
+    if (activated) waitForRelease_ = true;
+    activated = false;
     EndUsing();
     updateSlider();
 }

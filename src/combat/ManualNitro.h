@@ -9,7 +9,8 @@
 // boosts on from there.
 //
 // A press before the countdown ends is taken but boosts nothing: the button must come up and go
-// down again once the car is racing. A respawn ends a boost.
+// down again once the car is racing. A respawn ends a boost the same way: the button held on
+// does nothing until it has come up, and the gauge refills as after a release.
 //
 // While boosting the main camera's field of view widens towards 60 + 80 × (multiplier − 1) degrees
 // and its motion blur (if the camera has one) rises to `motionBlurScale`. The gauge shows on the
@@ -77,6 +78,8 @@ private:
     void updateSlider();
     void followCamera(float dt);
     float activationLevel() const { return useTime / 100 * timeToActivateDuringHold; }
+
+    bool waitForRelease_ = false;  ///< a respawn spent the press; the button must come up first
 
     Sequence Process();
     Sequence CoolDown();
