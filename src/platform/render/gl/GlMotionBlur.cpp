@@ -41,8 +41,8 @@ GLuint MotionBlurPass::begin(Vec2 size) {
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -82,7 +82,6 @@ void MotionBlurPass::finish(const RenderFrame& frame, GLuint target, Vec2 size, 
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     program_.use();
-    program_.set("uSize", size);
     program_.set("uViews", count);
     glUniform4fv(program_.location("uRect"), kMaxViews, &rects[0].x);
     glUniform2fv(program_.location("uBlur"), kMaxViews, &blurs[0].x);

@@ -204,7 +204,7 @@ void main() { outColour = texture(uTexture, vUv) * vColour; }
 )";
 
 // The motion blur: one triangle over the screen copies the views' picture, averaging for a
-// blurring view eight samples on the way from the pixel towards the view's centre.
+// blurring view six samples on the way from the pixel towards the view's centre.
 inline constexpr const char* kBlurVertex = R"(
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -214,7 +214,6 @@ void main() {
 
 inline constexpr const char* kBlurFragment = R"(
 uniform sampler2D uPicture;
-uniform vec2 uSize;
 uniform int uViews;
 uniform vec4 uRect[4];
 uniform vec2 uBlur[4];
@@ -227,22 +226,26 @@ void main() {
         vec4 r = uRect[i];
         if (pixel.x >= r.x && pixel.y >= r.y && pixel.x < r.x + r.z && pixel.y < r.y + r.w) view = i;
     }
-    vec2 uv = pixel / uSize;
     if (view < 0 || uBlur[view].x <= 0.0) {
-        outColour = texture(uPicture, uv);
+        outColour = texelFetch(uPicture, ivec2(pixel), 0);
         return;
     }
     vec4 r = uRect[view];
     vec2 centre = r.xy + r.zw * 0.5;
     vec2 away = pixel - centre;
-    float reach = length(away) / r.w;
     float clear = uBlur[view].y;
-    float weight = smoothstep(clear, clear + 0.3, reach);
-    vec2 stepPx = away * (uBlur[view].x * weight / 7.0);
-    vec2 lo = (r.xy + 0.5) / uSize, hi = (r.xy + r.zw - 0.5) / uSize;
-    vec4 sum = vec4(0.0);
-    for (int k = 0; k < 8; ++k) sum += texture(uPicture, clamp((pixel - stepPx * float(k)) / uSize, lo, hi));
-    outColour = vec4(sum.rgb / 8.0, 1.0);
+    float weight = smoothstep(clear, clear + 0.3, length(away) / r.w);
+    if (weight <= 0.0) {  // the sharp middle
+        outColour = texelFetch(uPicture, ivec2(pixel), 0);
+        return;
+    }
+    // Whole texels, unfiltered: the samples are averaged anyway, and filtering costs.
+    vec2 stepPx = away * (uBlur[view].x * weight / 5.0);
+    ivec2 lo = ivec2(r.xy), hi = ivec2(r.xy + r.zw) - 1;
+    vec3 sum = vec3(0.0);
+    for (int k = 0; k < 6; ++k)
+        sum += texelFetch(uPicture, clamp(ivec2(pixel - stepPx * float(k)), lo, hi), 0).rgb;
+    outColour = vec4(sum / 6.0, 1.0);
 }
 )";
 
