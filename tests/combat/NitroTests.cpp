@@ -1,10 +1,13 @@
 // The player's nitro gauge and its timed steps, the computer cars' pickup boost, and the flare
 // and trail. Frames of 1/16 s: four make one 0.25 s step exactly.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "CombatFixture.h"
+#include "combat/CombatComponents.h"
 #include "combat/ManualNitro.h"
 #include "combat/NitroController.h"
 #include "combat/TrailLight.h"
@@ -13,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Slider.h"
 #include "vehicle/SimpleVehicle.h"
@@ -306,6 +310,34 @@ TEST_F(NitroTest, ThePlayersCarTakesNoAutomaticBoost) {
     run(1.5f);
     EXPECT_FLOAT_EQ(car.dragCoeffMultiplayer, 1);
     EXPECT_FALSE(light(car).isActivated);
+}
+
+TEST_F(NitroTest, ASceneWithANitroThatCannotWorkIsRefusedWithTheFieldNamed) {
+    registerCombatComponents();
+    registerRenderComponents();
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "ManualNitro", "fields": {"updateInterval": 0}})",
+         "Car: ManualNitro.updateInterval: must be above 0 s"},
+        {R"({"type": "ManualNitro", "fields": {"useTime": -5}})",
+         "Car: ManualNitro.useTime: must be above 0 s"},
+        {R"({"type": "ManualNitro", "fields": {"regenerationSpeed": -1}})",
+         "Car: ManualNitro.regenerationSpeed: must not be negative"},
+        {R"({"type": "NitroController", "fields": {"AutoNitroTime": -3}})",
+         "Car: NitroController.AutoNitroTime: must be above 0 s"},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-nitro-refused.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::ofstream(file) << R"({"objects": [{"name": "Car", "components": [)" << c.component << "]}]}";
+        diagnostics.clear();
+        EXPECT_FALSE(world.loadSceneFile(file, "Refused"));
+        EXPECT_TRUE(diagnostics.has(Severity::Error, c.expected));
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
