@@ -12,13 +12,21 @@
 #include "combat/FreezeEffect.h"
 #include "combat/FrozingOrb.h"
 #include "combat/MachineGun.h"
+#include "combat/ManualNitro.h"
+#include "combat/NitroController.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
+#include "combat/TrailLight.h"
 #include "core/CustomEventHandler.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+#include "vehicle/SimpleVehicle.h"
 
 // The counting operator new below is paired with free(); GCC sees only the replaced global
 // operators inlined and cannot tell that they match.
@@ -190,6 +198,43 @@ void BM_OrbFlightFrame(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OrbFlightFrame);
+/// A frame with both nitros boosting: the player's gauge draining in its steps (a gauge that
+/// never runs dry), the camera's field of view and blur following it, and a computer car's
+/// pickup boost with its flare flickering.
+void BM_NitroBoostFrame(benchmark::State& state) {
+    DiagnosticCapture quiet;
+    World world;
+    CustomEventHandler::clearAll();
+    SceneObject& cam = world.createObject("MainCamera");
+    cam.addComponent<Camera>();
+    cam.addComponent<MotionBlur>();
+    auto car = [&](const char* name, bool player) -> SimpleVehicle& {
+        SceneObject& o = world.createObject(name);
+        SimpleVehicle& v = o.addComponent<SimpleVehicle>();
+        v.ControlledByPlayer = player;
+        v.underControl = false;
+        o.addComponent<ManualNitro>().useTime = 1e9f;
+        o.addComponent<NitroController>().AutoNitroTime = 1e9f;
+        SceneObject& exhaust = world.createObject("Nitro", &o);
+        TrailLight& light = exhaust.addComponent<TrailLight>();
+        light.trail.reset(&exhaust.addComponent<TrailRenderer>());
+        light.flare.reset(&world.createObject("Flare", &exhaust).addComponent<MeshRenderer>());
+        return v;
+    };
+    SimpleVehicle& player = car("Player", true);
+    SimpleVehicle& bot = car("Bot", false);
+    world.runFrame(kFrame);
+    player.isStarted = bot.isStarted = true;
+    player.object().send("NitroButtonPressed");
+    bot.object().send("AutoNitroStart");
+    for (int i = 0; i < 100; ++i) world.runFrame(kFrame);
+    const long before = allocations.load();
+    for (auto _ : state) world.runFrame(kFrame);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+    CustomEventHandler::clearAll();
+}
+BENCHMARK(BM_NitroBoostFrame);
 
 }  // namespace
 }  // namespace ironlap

@@ -85,6 +85,10 @@ public:
             state.releaseKey("r");
             rocketHeld_ = false;
         }
+        // The nitro key on straights, as the simulator presses it.
+        const bool boost = autopilot_.nitroButton(world_);
+        if (boost != nitroHeld_) boost ? state.pressKey("left shift") : state.releaseKey("left shift");
+        nitroHeld_ = boost;
     }
 
 private:
@@ -92,6 +96,7 @@ private:
     World& world_;
     PlayerAutopilot autopilot_;
     bool rocketHeld_ = false;
+    bool nitroHeld_ = false;
 };
 
 std::unique_ptr<World> makeWorld(uint64_t seed) {

@@ -66,6 +66,7 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"missileHits\": " + std::to_string(c.missileHits) +
                  ", \"freezes\": " + std::to_string(c.freezes) +
                  ", \"secondsFrozen\": " + number(c.secondsFrozen, 2);
+        s += ", \"nitroSeconds\": " + number(c.nitroSeconds, 2);
         s += "}";
     }
     s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +

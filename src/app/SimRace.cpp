@@ -46,6 +46,7 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     bool gunHeld = false;
     bool rocketHeld = false;
     bool tapHeld = false;
+    bool nitroHeld = false;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
         if (world->brokenSceneLoads() > 0) {
@@ -76,6 +77,10 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
             if (tap != tapHeld)
                 tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
             tapHeld = tap;
+            // The nitro key, held on straights while the gauge allows.
+            const bool boost = autopilot.nitroButton(*world);
+            if (boost != nitroHeld) boost ? input->press("left shift") : input->release("left shift");
+            nitroHeld = boost;
         }
         world->runFrame(opt.frameTime);
         recorder.sample(*world);

@@ -8,10 +8,13 @@
 #include "combat/GunAutoAiming.h"
 #include "combat/HomingMissile.h"
 #include "combat/MachineGun.h"
+#include "combat/ManualNitro.h"
 #include "combat/MissileWarhead.h"
+#include "combat/NitroController.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
 #include "combat/RocketLauncher.h"
+#include "combat/TrailLight.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace ironlap {
@@ -36,6 +39,9 @@ void registerCombatComponents() {
     registry.add<FreezeEffect>();
     registry.add<FrozingOrb>();
     registry.add<FreezeDrill>();
+    registry.add<ManualNitro>();
+    registry.add<NitroController>();
+    registry.add<TrailLight>();
 }
 
 }  // namespace ironlap

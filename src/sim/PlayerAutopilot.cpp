@@ -6,6 +6,7 @@
 #include "combat/FreezeEffect.h"
 #include "combat/GunAutoAiming.h"
 #include "combat/RocketLauncher.h"
+#include "combat/ManualNitro.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/InputController.h"
@@ -164,10 +165,6 @@ bool PlayerAutopilot::rocketButton(World& world) {
     return true;
 }
 
-}  // namespace ironlap
-
-namespace ironlap {
-
 bool PlayerAutopilot::freezeTap(World& world) {
     if (!searched_) prepare(world);
     const FreezeEffect* freeze = freeze_.get();
@@ -182,6 +179,42 @@ bool PlayerAutopilot::freezeTap(World& world) {
     // Down for the first half of every tap's period, up for the second.
     const double period = 1.0 / tapsPerSecond;
     return std::fmod(tapping, period) < period * 0.5;
+}
+
+float PlayerAutopilot::angleAlongLine(float metres) const {
+    const SimpleVehicle* car = car_.get();
+    const size_t n = line_.size();
+    if (!car || n < 3) return 180;
+    float remaining = metres;
+    Vec3 point = line_[hint_ % n];
+    for (size_t k = 0; k < n && remaining > 0; ++k) {
+        const Vec3 a = line_[(hint_ + k) % n], b = line_[(hint_ + k + 1) % n];
+        const float len = glm::length(b - a);
+        point = remaining <= len && len > 0 ? a + (b - a) * (remaining / len) : b;
+        remaining -= len;
+    }
+    const Vec3 local = car->transform().inverseTransformPoint(point);
+    return std::abs(std::atan2(local.x, std::max(local.z, 0.1f))) * 57.29578f;
+}
+
+bool PlayerAutopilot::nitroButton(World& world) {
+    if (!searched_) prepare(world);
+    const SimpleVehicle* car = car_.get();
+    if (!nitroFound_ && car) {
+        nitroFound_ = true;
+        nitro_.reset(car->getComponent<ManualNitro>());
+    }
+    const ManualNitro* nitro = nitro_.get();
+    if (!car || !nitro || !car->isStarted || !car->ControlledByPlayer || nitro->useTime <= 0) {
+        nitroHeld_ = false;
+        return false;
+    }
+    // Looked at along the line, from its point nearest the car (as tilt() found it this frame).
+    const bool straight = angleAlongLine(straightLength * 0.4f) < straightAngle &&
+                          angleAlongLine(straightLength) < straightAngle;
+    const float share = nitro->useTimer / nitro->useTime;
+    nitroHeld_ = straight && share >= (nitroHeld_ ? nitroStopShare : nitroStartShare);
+    return nitroHeld_;
 }
 
 }  // namespace ironlap

@@ -14,6 +14,7 @@ namespace ironlap {
 class FreezeEffect;
 class GunAutoAiming;
 class RocketLauncher;
+class ManualNitro;
 class SimpleVehicle;
 
 class PlayerAutopilot {
@@ -32,6 +33,14 @@ public:
     /// Extra metres looked ahead when the line within the look-ahead turns more than 60 degrees
     /// (a hairpin): the car turns in early and scrubs speed on the way in. 0: off.
     float tightTurnLookAhead = 0.0f;
+    /// A straight, for the nitro: the line stays within this many degrees of the car's heading
+    /// over the next `straightLength` metres.
+    float straightAngle = 6.0f;
+    float straightLength = 60.0f;
+    /// Shares of a full nitro gauge: a press starts at `nitroStartShare` or more, the button
+    /// comes up below `nitroStopShare`.
+    float nitroStartShare = 0.6f;
+    float nitroStopShare = 0.1f;
 
     /// Finds the player's car and plans the line (done by the first tilt() when not called).
     void prepare(World& world);
@@ -55,6 +64,9 @@ public:
     float tapsPerSecond = 5.0f;
     float tapReaction = 0.4f;
 
+    /// Whether to hold the nitro button this frame: on a straight, once the race is on, while
+    /// the gauge allows.
+    bool nitroButton(World& world);
     /// The line it drives along (closed), once the track is known.
     const std::vector<Vec3>& line() const { return line_; }
 
@@ -70,6 +82,9 @@ private:
     Ref<FreezeEffect> freeze_;
     std::string tapKey_ = "f";
     double frozenAt_ = -1;  ///< game time the player's car was seen frozen, −1 while free
+    /// Degrees between the car's heading and the line `metres` ahead of its nearest point.
+    float angleAlongLine(float metres) const;
+
     std::vector<Vec3> line_;
     size_t hint_ = 0;
     bool searched_ = false;
@@ -78,6 +93,9 @@ private:
     bool launchersFound_ = false;
     bool rocketHeld_ = false;
     double lastRocketPress_ = -1e9;  ///< game time, s
+    Ref<ManualNitro> nitro_;
+    bool nitroFound_ = false;
+    bool nitroHeld_ = false;
 };
 
 }  // namespace ironlap

@@ -10,6 +10,8 @@
 #include "combat/FreezeEffect.h"
 #include "combat/MachineGun.h"
 #include "combat/RocketLauncher.h"
+#include "combat/ManualNitro.h"
+#include "combat/NitroController.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -45,6 +47,8 @@ void RaceRecorder::findCars(World& world) {
             t.launchers.emplace_back(l);
         t.health.reset(t.car->getComponent<CarHealth>());
         t.freeze.reset(t.car->getComponent<FreezeEffect>());
+        t.manualNitro.reset(t.car->getComponent<ManualNitro>());
+        t.nitroController.reset(t.car->getComponent<NitroController>());
         CarResult r;
         r.nickname = t.car->nickName;
         r.player = t.car->ControlledByPlayer;
@@ -103,6 +107,9 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
         r.freezes = f->freezes;
         r.secondsFrozen = f->secondsFrozenNow();
     }
+    r.nitroSeconds = 0;
+    if (const ManualNitro* n = t.manualNitro.get()) r.nitroSeconds += n->nitroSeconds;
+    if (const NitroController* n = t.nitroController.get()) r.nitroSeconds += n->nitroSeconds;
 }
 
 void RaceRecorder::sample(World& world) {

@@ -14,6 +14,8 @@ class CarHealth;
 class FreezeEffect;
 class MachineGun;
 class RocketLauncher;
+class ManualNitro;
+class NitroController;
 class SimpleVehicle;
 class TrackData;
 
@@ -47,6 +49,8 @@ struct CarResult {
     // Freeze, for a car with a freeze effect.
     int freezes = 0;
     float secondsFrozen = 0;
+    // Nitro: s boosting (the player's button, a computer car's pickups).
+    double nitroSeconds = 0;
 };
 
 class RaceRecorder {
@@ -83,6 +87,8 @@ private:
         std::vector<Ref<MachineGun>> guns;  // found once
         Ref<CarHealth> health;
         Ref<FreezeEffect> freeze{};
+        Ref<ManualNitro> manualNitro{};
+        Ref<NitroController> nitroController{};
         int destroyedSeen = 0;  // for the plot's marks
         int respawnsSeen = 0;
         std::vector<Ref<RocketLauncher>> launchers{};  // found once

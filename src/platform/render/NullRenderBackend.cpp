@@ -34,6 +34,13 @@ void NullRenderBackend::renderFrame(const RenderFrame& frame) {
         stats_.drawCalls += static_cast<int>(particleGroups.size() + trailGroups.size());
     }
     stats_.drawCalls += stats_.sceneBatches + stats_.shadowBatches;
+    // The OpenGL backend's one motion-blur pass, counted but not drawn.
+    for (const SceneView& view : frame.views)
+        if (view.blur.amount > 0) {
+            stats_.blurPasses = 1;
+            ++stats_.drawCalls;
+            break;
+        }
     if (frame.ui) {
         stats_.uiQuads = static_cast<int>(frame.ui->quadCount());
         stats_.uiBatches = static_cast<int>(frame.ui->batches().size());

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/TrailRenderer.h"
@@ -16,6 +17,7 @@ void registerRenderComponents() {
     r.add<ParticleEmitter>();
     r.add<TrailRenderer>();
     r.add<SceneLighting>();
+    r.add<MotionBlur>();
 }
 
 }  // namespace ironlap

@@ -3,7 +3,7 @@
 
 namespace ironlap {
 
-/// Registers Camera, MeshRenderer, ParticleEmitter, TrailRenderer and SceneLighting (idempotent).
+/// Registers Camera, MeshRenderer, ParticleEmitter, TrailRenderer, SceneLighting and MotionBlur (idempotent).
 void registerRenderComponents();
 
 }  // namespace ironlap

@@ -75,6 +75,13 @@ struct TrailDraw {
     BlendMode blend = BlendMode::Transparent;
 };
 
+/// A view's motion blur (MotionBlur on its camera): each point is smeared towards the view's
+/// centre by `amount` of its distance from it, outside `clearRadius` (of the view's height).
+struct ViewBlur {
+    float amount = 0;  ///< 0: no blur
+    float clearRadius = 0;
+};
+
 /// What one camera sees.
 struct SceneView {
     CameraView camera;
@@ -84,6 +91,7 @@ struct SceneView {
     std::vector<ParticleDraw> particles;
     std::vector<TrailDraw> trails;
     int culledItems = 0;  ///< items left out as outside the camera's view
+    ViewBlur blur;
 };
 
 struct RenderFrame {
@@ -106,6 +114,7 @@ struct RenderStats {
     int trailSegments = 0;
     int uiQuads = 0;
     int uiBatches = 0;
+    int blurPasses = 0;  ///< full-screen motion-blur passes (0 or 1)
 };
 
 }  // namespace ironlap

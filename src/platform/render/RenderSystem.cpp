@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/TrailRenderer.h"
@@ -77,6 +78,8 @@ void RenderSystem::buildViews(World& world, RenderFrame& frame) {
         view.camera = cam->view();
         view.camera.screenSize = frame.screenSize;
         view.clearColour = cam->drawSky;
+        if (const MotionBlur* blur = cam->getComponent<MotionBlur>())
+            view.blur = {blur->amount(), blur->clearRadius};
         const auto planes = view.camera.frustumPlanes();
         const Vec3 eye = view.camera.position, ahead = view.camera.forward();
         const auto mask = static_cast<unsigned>(cam->cullingMask);

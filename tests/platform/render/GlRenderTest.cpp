@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/gl/GlRenderBackend.h"
@@ -181,6 +182,60 @@ TEST_P(GlRenderTest, ASceneLooksAsAPlayerWouldExpect) {
     // A race scene of this size costs a handful of draw calls.
     EXPECT_EQ(gl->stats().sceneBatches, 3);
     EXPECT_LE(gl->stats().drawCalls, 12);
+}
+
+// The motion blur smears the picture away from the middle (the car stays sharp) and leaves the
+// UI alone; at strength 0 the picture is exactly the unblurred one and the pass is not drawn.
+TEST_P(GlRenderTest, MotionBlurSmearsTheOutsideOnlyAndCostsNothingAtZero) {
+    buildScene();
+    for (float x : {-4.0f, 4.0f}) {  // posts beside the road near the camera: edges across the smear
+        SceneObject& post = world.createObject("Post");
+        post.transform().setPosition({x, 1, 2});
+        MeshRenderer& r = post.addComponent<MeshRenderer>();
+        r.setMesh(MeshBuilder::box({0.4f, 2, 0.4f}));
+        r.colour = {0.1f, 0.1f, 0.8f, 1};
+    }
+    MotionBlur& blur = camera->object().addComponent<MotionBlur>();
+    auto next = [&] {
+        Image picture;
+        render->requestCapture([&](const Image& p) { picture = p; });
+        world.runFrame(1.0f / 60.0f);
+        return picture;
+    };
+    const Image sharp = next();
+    EXPECT_EQ(render->stats().blurPasses, 0);
+    blur.motionScale = 1;
+    const Image smeared = next();
+    EXPECT_EQ(render->stats().blurPasses, 1);
+    blur.motionScale = 0;
+    const Image again = next();
+    EXPECT_EQ(render->stats().blurPasses, 0);
+    EXPECT_EQ(again.rgba, sharp.rgba);
+    ASSERT_EQ(smeared.rgba.size(), sharp.rgba.size());
+
+    auto difference = [&](int x0, int y0, int x1, int y1) {  // mean over the box, 0..1
+        float sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Vec4 d = glm::abs(at(smeared, static_cast<float>(x), static_cast<float>(y)) -
+                                        at(sharp, static_cast<float>(x), static_cast<float>(y)));
+                sum += d.r + d.g + d.b;
+            }
+        return sum / static_cast<float>(3 * (x1 - x0) * (y1 - y0));
+    };
+    EXPECT_LT(difference(kWidth / 2 - 30, kHeight / 2 - 30, kWidth / 2 + 30, kHeight / 2 + 30), 0.002f)
+        << "the middle stays sharp";
+    for (float x : {-4.0f, 4.0f}) {
+        const Vec3 post = camera->worldToScreenPoint({x, 1, 2});
+        const int px = static_cast<int>(post.x), py = static_cast<int>(post.y);
+        EXPECT_GT(difference(px - 30, py - 30, px + 30, py + 30), 0.02f)
+            << "the post at x " << x << " is smeared";
+    }
+    EXPECT_LT(difference(static_cast<int>(labelRect.x) + 4, static_cast<int>(labelRect.y) + 4,
+                         static_cast<int>(labelRect.x + labelRect.width) - 4,
+                         static_cast<int>(labelRect.y + labelRect.height) - 4),
+              0.01f)
+        << "the UI is drawn over the blur, sharp";
 }
 
 TEST_P(GlRenderTest, ScreenCaptureWritesThePictureAsPng) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/render/UiCanvas.h"
 #include "platform/render/gl/GlEffectsRenderer.h"
+#include "platform/render/gl/GlMotionBlur.h"
 #include "platform/render/gl/GlSceneRenderer.h"
 #include "platform/render/gl/GlUiRenderer.h"
 #include "platform/render/gl/Window.h"
@@ -18,6 +19,7 @@ struct GlRenderBackend::Impl {
     gl::SceneRenderer scene;
     gl::EffectsRenderer effects;
     gl::UiRenderer ui;
+    gl::MotionBlurPass blur;
     GLuint offscreenFbo = 0, offscreenColour = 0, offscreenDepth = 0;
     uint64_t frames = 0;
     bool reportedError = false;
@@ -70,7 +72,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const GlBackendSettings
     impl->settings = settings;
     impl->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
     if (!impl->scene.init(settings.openGlEs, impl->settings.shadowMapSize) ||
-        !impl->effects.init(settings.openGlEs) || !impl->ui.init(settings.openGlEs)) {
+        !impl->effects.init(settings.openGlEs) || !impl->ui.init(settings.openGlEs) ||
+        !impl->blur.init(settings.openGlEs)) {
         logError("OpenGL backend: the shaders did not build");
         return nullptr;
     }
@@ -98,7 +101,10 @@ void GlRenderBackend::renderFrame(const RenderFrame& frame) {
     s.cache.nextFrame();
     const Vec2 screen = s.size();
     const Environment& env = frame.environment;
-    const GLuint target = s.offscreenFbo;
+    const GLuint screenTarget = s.offscreenFbo;
+    // A blurring view: the views go into the blur's picture first, and its pass brings them here.
+    const GLuint blurTarget = gl::MotionBlurPass::wanted(frame) ? s.blur.begin(screen) : 0;
+    const GLuint target = blurTarget ? blurTarget : screenTarget;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
@@ -129,8 +135,9 @@ void GlRenderBackend::renderFrame(const RenderFrame& frame) {
         s.scene.renderView(view, env, u, s.cache, stats_);
         s.effects.render(view, u, s.cache, stats_);
     }
+    if (blurTarget) s.blur.finish(frame, screenTarget, screen, stats_);
     if (frame.ui) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenTarget);
         s.ui.render(*frame.ui, screen, s.cache, stats_);
     }
     s.checkErrors("while drawing a frame");

@@ -203,4 +203,50 @@ layout(location = 0) out vec4 outColour;
 void main() { outColour = texture(uTexture, vUv) * vColour; }
 )";
 
+// The motion blur: one triangle over the screen copies the views' picture, averaging for a
+// blurring view six samples on the way from the pixel towards the view's centre.
+inline constexpr const char* kBlurVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(
+uniform sampler2D uPicture;
+uniform int uViews;
+uniform vec4 uRect[4];
+uniform vec2 uBlur[4];
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec2 pixel = gl_FragCoord.xy;
+    int view = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uViews) break;
+        vec4 r = uRect[i];
+        if (pixel.x >= r.x && pixel.y >= r.y && pixel.x < r.x + r.z && pixel.y < r.y + r.w) view = i;
+    }
+    if (view < 0 || uBlur[view].x <= 0.0) {
+        outColour = texelFetch(uPicture, ivec2(pixel), 0);
+        return;
+    }
+    vec4 r = uRect[view];
+    vec2 centre = r.xy + r.zw * 0.5;
+    vec2 away = pixel - centre;
+    float clear = uBlur[view].y;
+    float weight = smoothstep(clear, clear + 0.3, length(away) / r.w);
+    if (weight <= 0.0) {  // the sharp middle
+        outColour = texelFetch(uPicture, ivec2(pixel), 0);
+        return;
+    }
+    // Whole texels, unfiltered: the samples are averaged anyway, and filtering costs.
+    vec2 stepPx = away * (uBlur[view].x * weight / 5.0);
+    ivec2 lo = ivec2(r.xy), hi = ivec2(r.xy + r.zw) - 1;
+    vec3 sum = vec3(0.0);
+    for (int k = 0; k < 6; ++k)
+        sum += texelFetch(uPicture, clamp(ivec2(pixel - stepPx * float(k)), lo, hi), 0).rgb;
+    outColour = vec4(sum / 6.0, 1.0);
+}
+)";
+
 }  // namespace ironlap::gl
