@@ -13,6 +13,26 @@ namespace {
 constexpr double kIdentityKept = 1;  // s a touch keeps the collider set's identity
 }  // namespace
 
+std::string_view bonusTypeName(BonusType kind) {
+    switch (kind) {
+        case BonusType::Nitro:
+            return "Nitro";
+        case BonusType::Freeze:
+            return "Freeze";
+        case BonusType::Repair:
+            return "Repair";
+        case BonusType::Rocket:
+            return "Rocket";
+        case BonusType::Shield:
+            return "Shield";
+        case BonusType::Bullet:
+            return "Bullet";
+        case BonusType::SimpleMissile:
+            return "SimpleMissile";
+    }
+    return "Nitro";
+}
+
 void BasicBonus::FireEffect(SceneObject&) {}
 
 SceneObject* BasicBonus::carOf(SceneObject& targetGO) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/PickupStatus.h"
@@ -27,10 +28,13 @@ namespace ironlap {
 
 class MeshRenderer;
 
+/// A pickup kind's name as the game writes it ("Nitro", "Freeze", ... "SimpleMissile").
+std::string_view bonusTypeName(BonusType kind);
+
 class BasicBonus : public Component, public PickupStatus {
 public:
-    BonusType bonusType = BonusType::Nitro;        ///< set by the kind
-    std::string pickupEffectKind = "PickupBonus";  ///< pool kind of the flash where it is collected
+    BonusType bonusType = BonusType::Nitro;         ///< set by the kind
+    std::string pickupEffectKind = "PickupBonus";   ///< pool kind of the flash where it is collected
     std::string returnEffectKind = "RespawnBonus";  ///< pool kind of the flash when it comes back
     Ref<SceneObject> graphicObject;                 ///< the visible pickup; its renderers hide while away
     float coolDownTime = 5;                         ///< s away after being collected

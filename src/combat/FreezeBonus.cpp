@@ -25,14 +25,17 @@ void FreezeBonus::start() {
     nextIndex_ = next;
     nextWaypoint = track->waypoints[static_cast<size_t>(next)];
     prevWaypoint = track->waypoints[static_cast<size_t>(prev)];
-    if (nextWaypoint) nextPosition = nextWaypoint->transform().position() * Vec3(1, 0, 1) + Vec3(0, here.y, 0);
-    if (prevWaypoint) prevPosition = prevWaypoint->transform().position() * Vec3(1, 0, 1) + Vec3(0, here.y, 0);
+    if (nextWaypoint)
+        nextPosition = nextWaypoint->transform().position() * Vec3(1, 0, 1) + Vec3(0, here.y, 0);
+    if (prevWaypoint)
+        prevPosition = prevWaypoint->transform().position() * Vec3(1, 0, 1) + Vec3(0, here.y, 0);
 }
 
 FrozingOrb* FreezeBonus::orbOn(SceneObject& orb) {
     // Found by its class name: the pickup builds on the orb's declaration alone.
     for (const auto& c : orb.components())
-        if (c->typeInfo().name == "FrozingOrb" && !orb.destroyPending()) return static_cast<FrozingOrb*>(c.get());
+        if (c->typeInfo().name == "FrozingOrb" && !orb.destroyPending())
+            return static_cast<FrozingOrb*>(c.get());
     return nullptr;
 }
 
@@ -47,8 +50,8 @@ void FreezeBonus::FireEffect(SceneObject& targetGO) {
     // The orb heads for the next waypoint; when the spot 5 m ahead is already past it, for the one
     // after (turned to the waypoint behind it, the orb would run back up the track).
     Vec3 aim = nextPosition;
-    if (const TrackData* track = trackData.get(); track && nextWaypoint &&
-                                                  !TrackData::isPositionBeforeTransform(spot, *nextWaypoint)) {
+    if (const TrackData* track = trackData.get();
+        track && nextWaypoint && !TrackData::isPositionBeforeTransform(spot, *nextWaypoint)) {
         const int after = track->NextWPIndex(nextIndex_);
         if (const SceneObject* wp = track->waypoints[static_cast<size_t>(after)].get())
             aim = wp->transform().position() * Vec3(1, 0, 1) + Vec3(0, spot.y, 0);

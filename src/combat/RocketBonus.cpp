@@ -17,7 +17,8 @@ void RocketBonus::created() {
 
 void RocketBonus::FireEffect(SceneObject& targetGO) {
     static const MessageName addAmmo("AddAmmo");
-    if (SceneObject* car = carOf(targetGO)) car->broadcast(addAmmo, static_cast<const MessageRecord*>(&ammoClip));
+    if (SceneObject* car = carOf(targetGO))
+        car->broadcast(addAmmo, static_cast<const MessageRecord*>(&ammoClip));
 }
 
 }  // namespace ironlap

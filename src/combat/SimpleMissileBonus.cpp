@@ -7,7 +7,9 @@ namespace ironlap {
 void SimpleMissileBonus::describe(ComponentType<SimpleMissileBonus>& t) {
     t.name("SimpleMissileBonus");
     describeBasic(t);
-    t.field("ammo", &SimpleMissileBonus::ammo).range(0, 1000).field("ammotype", &SimpleMissileBonus::ammotype)
+    t.field("ammo", &SimpleMissileBonus::ammo)
+        .range(0, 1000)
+        .field("ammotype", &SimpleMissileBonus::ammotype)
         .range(0, 1);
 }
 
@@ -19,7 +21,8 @@ void SimpleMissileBonus::start() {
 
 void SimpleMissileBonus::FireEffect(SceneObject& targetGO) {
     static const MessageName addAmmo("AddAmmo");
-    if (SceneObject* car = carOf(targetGO)) car->broadcast(addAmmo, static_cast<const MessageRecord*>(&ammoClip));
+    if (SceneObject* car = carOf(targetGO))
+        car->broadcast(addAmmo, static_cast<const MessageRecord*>(&ammoClip));
 }
 
 }  // namespace ironlap

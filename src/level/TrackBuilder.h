@@ -26,9 +26,9 @@ public:
     Ref<SceneObject> finishReceiver;     ///< object of the race flow the finish trigger reports to
     Ref<SceneObject> bonusesContainer;   ///< receives the track's pickups
     std::string pickupTemplates = "templates/items";  ///< folder of the kinds' templates, <Kind>.json
-    Ref<Animation> flyThrough;           ///< receives the clip "CameraFlighThrough"
-    float carRideHeight = 0.97f;         ///< m from the road to a car object's origin, wheels resting
-    float flyThroughSeconds = 4.5f;      ///< length of the fly-through clip
+    Ref<Animation> flyThrough;                        ///< receives the clip "CameraFlighThrough"
+    float carRideHeight = 0.97f;     ///< m from the road to a car object's origin, wheels resting
+    float flyThroughSeconds = 4.5f;  ///< length of the fly-through clip
     bool buildScenery = true;
     bool buildVisuals = true;  ///< meshes to draw (a headless tuning run may skip them)
     int roadLayer = 0;

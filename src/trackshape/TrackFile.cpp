@@ -168,7 +168,8 @@ bool readPickup(const Json& node, const std::string& path, TrackFile& track, Che
     r.number("offset", place.offset, Range{-20, 20, "m"});
     r.number("coolDown", place.coolDown, Range{0, 3600, "s"});
     if (pickupKindHasAmount(place.kind)) {
-        const int most = place.kind == TrackPickupKind::Nitro || place.kind == TrackPickupKind::Repair ? 100 : 1000;
+        const int most =
+            place.kind == TrackPickupKind::Nitro || place.kind == TrackPickupKind::Repair ? 100 : 1000;
         r.integer("amount", place.amount, 0, most);
     } else if (r.find("amount")) {
         return c.fail(r.path("amount"), "a " + kind + " pickup hands out no amount");
@@ -269,11 +270,13 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
     }
     if (const Json* j = root.find("pickups")) {
         if (!j->is_array() || j->size() > kMostPickups) {
-            c.fail("pickups", "expected a list of at most " + std::to_string(kMostPickups) + " pickups, got " +
+            c.fail("pickups", "expected a list of at most " + std::to_string(kMostPickups) +
+                                  " pickups, got " +
                                   (j->is_array() ? std::to_string(j->size()) + " pickups" : describe(*j)));
             return;
         }
-        for (size_t i = 0; i < j->size() && !c.failed(); ++i) readPickup((*j)[i], indexed("pickups", i), t, c);
+        for (size_t i = 0; i < j->size() && !c.failed(); ++i)
+            readPickup((*j)[i], indexed("pickups", i), t, c);
     }
 }
 

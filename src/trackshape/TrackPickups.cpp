@@ -17,8 +17,8 @@ TrackResult<std::vector<TrackPickup>> placeTrackPickups(const TrackFile& file, c
     for (size_t i = 0; i < file.pickups.size(); ++i) {
         const TrackPickupPlace& p = file.pickups[i];
         if (p.at >= line.length()) {
-            std::snprintf(buf, sizeof buf, ": pickups[%zu].at: %.1f m is past the end of the %.1f m lap", i, p.at,
-                          line.length());
+            std::snprintf(buf, sizeof buf, ": pickups[%zu].at: %.1f m is past the end of the %.1f m lap", i,
+                          p.at, line.length());
             return Result::failure(file.source + buf);
         }
         const TrackCentrePoint c = line.at(p.at);
@@ -26,8 +26,8 @@ TrackResult<std::vector<TrackPickup>> placeTrackPickups(const TrackFile& file, c
         const float room = c.width * 0.5f - 1.0f;
         if (std::abs(p.offset) > room) {
             std::snprintf(buf, sizeof buf,
-                          ": pickups[%zu].offset: %.1f m is off the road (at most %.1f m either side there)", i,
-                          p.offset, room);
+                          ": pickups[%zu].offset: %.1f m is off the road (at most %.1f m either side there)",
+                          i, p.offset, room);
             return Result::failure(file.source + buf);
         }
         TrackPickup t;
