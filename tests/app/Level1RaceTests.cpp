@@ -78,10 +78,11 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
     // The countdown beeps at 2, 3 and 4 s after the scene loads, "GO!" at 5 s, and the winner
     // hears the congratulations at once and the first-place call 1.2 s later.
     std::vector<std::pair<std::string, int>> heard;
-    // (The race flow's cues only: gunfire, crashes and explosions sound all through the race.)
+    // (The race flow's cues only: gunfire, crashes, explosions and pickups taken and coming back
+    // sound all through the race.)
     for (const PlayedSound& p : run.sounds)
         if (p.clip != "sounds/gun_shot.wav" && p.clip != "sounds/impact.wav" &&
-            p.clip != "sounds/explosion.wav")
+            p.clip != "sounds/explosion.wav" && p.clip != "sounds/coin.wav" && p.clip != "sounds/respawn.wav")
             heard.emplace_back(p.clip, static_cast<int>(std::lround(p.time * 10)));
     const std::vector<std::pair<std::string, int>> countdown = {{"sounds/countdown_3.wav", 20},
                                                                 {"sounds/countdown_2.wav", 30},
