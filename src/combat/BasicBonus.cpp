@@ -46,6 +46,14 @@ void BasicBonus::start() {
     if (SoundSource* audio = bonusAudio.get()) {
         audio->loop = false;
         audio->stop();
+        if (!respawnSound.empty()) {
+            audio->setClip(respawnSound);
+            respawnClip_ = audio->resolvedClip();
+        }
+        if (!pickupSound.empty()) {
+            audio->setClip(pickupSound);
+            pickupClip_ = audio->resolvedClip();
+        }
     }
     if (SceneObject* g = graphicObject.get())
         for (MeshRenderer* r : g->getComponentsInChildren<MeshRenderer>(true)) renderers_.emplace_back(r);
@@ -77,12 +85,20 @@ void BasicBonus::Deactivate() {
     coolDownTimer = coolDownTime;
 }
 
-void BasicBonus::comeBack() {
+void BasicBonus::play(const std::string& name, const std::shared_ptr<const SoundClip>& clip) {
     SoundSource* audio = bonusAudio.get();
-    if (audio && !respawnSound.empty()) {
+    if (!audio) return;
+    if (clip)
+        audio->setClip(clip);
+    else if (audio->clip != name)
+        audio->setClip(name);
+    audio->play();
+}
+
+void BasicBonus::comeBack() {
+    if (SoundSource* audio = bonusAudio.get(); audio && !respawnSound.empty()) {
         audio->pitch = pitchRandom_.range(0.9f, 1.1f);  // and so it stays for the next pickup sound
-        if (audio->clip != respawnSound) audio->setClip(respawnSound);
-        audio->play();
+        play(respawnSound, respawnClip_);
     }
     playFlash(returnEffectKind);
     isActive = true;
@@ -129,10 +145,7 @@ void BasicBonus::triggerEntered(Component& otherCollider) {
 
     if (!pickupSound.empty()) {
         if (!bonusAudio) bonusAudio.reset(getComponent<SoundSource>());
-        if (SoundSource* audio = bonusAudio.get()) {
-            if (audio->clip != pickupSound) audio->setClip(pickupSound);
-            audio->play();
-        }
+        play(pickupSound, pickupClip_);
     }
     playFlash(pickupEffectKind);
     rememberCollector(targetGO);

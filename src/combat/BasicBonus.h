@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,7 @@ private:
     void playFlash(const std::string& kind);
     void comeBack();
     void rememberCollector(SceneObject& targetGO);
+    void play(const std::string& name, const std::shared_ptr<const SoundClip>& clip);
 
     /// Game times at which the stored identity is cleared, one for each touch of the last second
     /// (a small ring rather than a timed sequence each, which would take a heap block per touch).
@@ -99,6 +101,9 @@ private:
     size_t clearHead_ = 0;
     size_t clearCount_ = 0;
 
+    // The two clips, looked up once: switching between them by name would copy the name each time.
+    std::shared_ptr<const SoundClip> pickupClip_;
+    std::shared_ptr<const SoundClip> respawnClip_;
     std::vector<Ref<MeshRenderer>> renderers_;
     Random pitchRandom_;
 };
