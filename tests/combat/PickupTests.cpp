@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "combat/BulletBonus.h"
+#include "combat/CombatComponents.h"
 #include "combat/FreezeBonus.h"
 #include "combat/FrozingOrb.h"
 #include "combat/Nitro.h"
@@ -9,9 +12,12 @@
 #include "combat/RocketBonus.h"
 #include "combat/ShieldBonus.h"
 #include "combat/SimpleMissileBonus.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
 #include "support/RaceTest.h"
 
 namespace ironlap::testing {
@@ -290,6 +296,60 @@ TEST_F(PickupTest, TheFreezePickupLaunchesAnOrbDownTheTrackThatSparesTheCollecto
     ASSERT_NE(lateOrb, nullptr);
     // Aimed at the waypoint after (100, 0, 200 is waypoint 2), not back at the one behind it.
     EXPECT_GT(lateOrb->transform().forward().z, 0.99f);
+}
+
+TEST(PickupTemplates, TheShippedKindsAreCompleteAndBadValuesAreRefusedNamingTheFileObjectAndField) {
+    DiagnosticCapture diagnostics;
+    registerPhysicsComponents();
+    registerRenderComponents();
+    registerAudioComponents();
+    registerCombatComponents();
+    World world{WorldSettings{IRONLAP_SOURCE_DIR "/assets"}};
+    const std::pair<const char*, BonusType> kinds[] = {{"Nitro", BonusType::Nitro},
+                                                       {"Freeze", BonusType::Freeze},
+                                                       {"Repair", BonusType::Repair},
+                                                       {"Rocket", BonusType::Rocket},
+                                                       {"Shield", BonusType::Shield},
+                                                       {"Bullet", BonusType::Bullet},
+                                                       {"SimpleMissile", BonusType::SimpleMissile}};
+    for (const auto& [kind, type] : kinds) {
+        SceneObject* proto = world.loadTemplate(std::string("templates/items/") + kind + ".json");
+        ASSERT_NE(proto, nullptr) << kind;
+        const BasicBonus* bonus = proto->getComponent<BasicBonus>();
+        ASSERT_NE(bonus, nullptr) << kind;
+        EXPECT_EQ(bonus->bonusType, type) << kind;
+        EXPECT_EQ(bonusTypeName(type), kind);
+        EXPECT_TRUE(bonus->isActive) << kind;
+        ASSERT_NE(proto->getComponent<BoxCollider>(), nullptr) << kind;
+        EXPECT_TRUE(proto->getComponent<BoxCollider>()->isTrigger()) << kind;
+        ASSERT_NE(bonus->graphicObject.get(), nullptr) << kind;
+        EXPECT_NE(bonus->graphicObject->getComponentInChildren<MeshRenderer>(true), nullptr) << kind;
+    }
+    struct Case {
+        const char* what;
+        const char* component;
+        const char* error;  // a fragment after the file and object
+    };
+    const Case cases[] = {
+        {"negative cool-down", R"({"type": "Nitro", "fields": {"coolDownTime": -1}})", "Nitro.coolDownTime"},
+        {"negative repair", R"({"type": "RepairPersentsBonus", "fields": {"repairPersents": -25}})",
+         "RepairPersentsBonus.repairPersents"},
+        {"negative rounds", R"({"type": "BulletBonus", "fields": {"ammo": -50}})", "BulletBonus.ammo"},
+        {"unknown missile kind", R"({"type": "SimpleMissileBonus", "fields": {"ammotype": 7}})",
+         "SimpleMissileBonus.ammotype"},
+        {"unknown kind", R"({"type": "LaserBonus"})", "LaserBonus"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = ::testing::TempDir() + "BrokenPickup-" + std::to_string(getpid()) + ".json";
+        std::ofstream(file)
+            << R"({"objects": [{"name": "Bonuses", "children": [{"name": "Pickup", "components": [)"
+            << c.component << "]}]}]}";
+        diagnostics.clear();
+        EXPECT_FALSE(world.loadSceneFile(file, "Broken")) << c.what;
+        EXPECT_TRUE(diagnostics.has(Severity::Error, file + ": Bonuses/Pickup: ")) << c.what;
+        EXPECT_TRUE(diagnostics.has(Severity::Error, c.error)) << c.what;
+        std::remove(file.c_str());
+    }
 }
 
 }  // namespace
