@@ -1,6 +1,6 @@
-// The pool, the gun and the health in steady state: how long a hand-out and give-back, a shot and
-// a hit take, and how many heap allocations each makes (the "allocs" counter; 0 is the aim once a
-// race runs).
+// The pool, the gun, the health and a pickup in steady state: how long a hand-out and give-back, a
+// shot and a hit, a pickup collected and come back take, and how many heap allocations each makes
+// (the "allocs" counter; 0 is the aim once a race runs).
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,10 @@
 #include "combat/NitroController.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
+#include "combat/RepairPersentsBonus.h"
 #include "combat/TrailLight.h"
 #include "core/CustomEventHandler.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
@@ -235,6 +237,54 @@ void BM_NitroBoostFrame(benchmark::State& state) {
     CustomEventHandler::clearAll();
 }
 BENCHMARK(BM_NitroBoostFrame);
+/// A repair pickup with its sounds and pooled flashes, collected by a car and come back after a
+/// short cool-down, the flashes back in the pool: a whole round of a pickup's life. The silent
+/// sound backend keeps a record of every sound it is asked to play (two allocations a sound, four
+/// a round); with the pickup's sounds left out the round allocates nothing.
+void BM_PickupCollectedAndBack(benchmark::State& state) {
+    DiagnosticCapture quiet;
+    World world;
+    world.addSystem(std::make_unique<AudioSystem>());
+    SceneObject& poolObject = world.createObject("Pool");
+    for (const char* kind : {"PickupBonus", "RespawnBonus"}) {
+        SceneObject& proto = world.createDormantObject(kind, nullptr);
+        SceneObject& part = world.createDormantObject("Particles", &proto);
+        part.addComponent<ParticleEmitter>().playOnAwake = false;
+        proto.addComponent<PooledEffect>().effectLength = 0.05f;
+        ObjectPoolEntry& e = world.createObject(kind, &poolObject).addComponent<ObjectPoolEntry>();
+        e.Template.prototype.reset(&proto);
+        e.Count = 2;
+    }
+    poolObject.addComponent<ObjectPool>();
+    SceneObject& car = world.createObject("Car");
+    CarHealth& health = car.addComponent<CarHealth>();
+    health.HP_MAX = health.HP_CUR = 1e30f;
+    SceneObject& colliders = world.createObject("CarCollidersSet", &car);
+    Component& body = world.createObject("Body", &colliders).addComponent<PooledObject>();
+    SceneObject& pickupObject = world.createObject("Repair");
+    RepairPersentsBonus& repair = pickupObject.addComponent<RepairPersentsBonus>();
+    pickupObject.addComponent<SoundSource>();
+    SceneObject& graphic = world.createObject("Graphic", &pickupObject);
+    graphic.addComponent<MeshRenderer>();
+    repair.graphicObject = &graphic;
+    repair.isActive = true;
+    repair.coolDownTime = 0.05f;
+    repair.pickupSound = "sounds/coin.wav";
+    repair.respawnSound = "sounds/respawn.wav";
+    world.runFrame(kFrame);
+    auto round = [&] {
+        repair.ClearLastTriggeredID();  // the same car again at once
+        ComponentHooks::triggerEnter(repair, body);
+        for (int i = 0; i < 6; ++i) world.runFrame(kFrame);
+    };
+    for (int i = 0; i < 100; ++i) round();
+    const long before = allocations.load();
+    for (auto _ : state) round();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+    if (!repair.isActive || repair.timesCollected < 100) state.SkipWithError("the pickup did not come back");
+}
+BENCHMARK(BM_PickupCollectedAndBack);
 
 }  // namespace
 }  // namespace ironlap

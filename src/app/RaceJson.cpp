@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "combat/BasicBonus.h"
+
 namespace ironlap {
 namespace {
 std::string quoted(const std::string& s) {
@@ -67,6 +69,11 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"freezes\": " + std::to_string(c.freezes) +
                  ", \"secondsFrozen\": " + number(c.secondsFrozen, 2);
         s += ", \"nitroSeconds\": " + number(c.nitroSeconds, 2);
+        s += ", \"pickups\": {";
+        for (size_t k = 0; k < c.pickups.size(); ++k)
+            s += std::string(k ? ", " : "") + quoted(std::string(bonusTypeName(static_cast<BonusType>(k)))) +
+                 ": " + std::to_string(c.pickups[k]);
+        s += "}";
         s += "}";
     }
     s += "], \"run\": {\"frames\": " + std::to_string(run.frames) +

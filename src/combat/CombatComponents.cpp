@@ -1,7 +1,11 @@
 #include "combat/CombatComponents.h"
 
+#include "combat/Base.h"
+#include "combat/BasicBonus.h"
+#include "combat/BulletBonus.h"
 #include "combat/CarEffects.h"
 #include "combat/CarHealth.h"
+#include "combat/FreezeBonus.h"
 #include "combat/FreezeDrill.h"
 #include "combat/FreezeEffect.h"
 #include "combat/FrozingOrb.h"
@@ -10,10 +14,15 @@
 #include "combat/MachineGun.h"
 #include "combat/ManualNitro.h"
 #include "combat/MissileWarhead.h"
+#include "combat/Nitro.h"
 #include "combat/NitroController.h"
 #include "combat/ObjectPool.h"
 #include "combat/PooledEffect.h"
+#include "combat/RepairPersentsBonus.h"
+#include "combat/RocketBonus.h"
 #include "combat/RocketLauncher.h"
+#include "combat/ShieldBonus.h"
+#include "combat/SimpleMissileBonus.h"
 #include "combat/TrailLight.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -42,6 +51,15 @@ void registerCombatComponents() {
     registry.add<ManualNitro>();
     registry.add<NitroController>();
     registry.add<TrailLight>();
+    registry.add<BasicBonus>();
+    registry.add<Nitro>();
+    registry.add<FreezeBonus>();
+    registry.add<RepairPersentsBonus>();
+    registry.add<RocketBonus>();
+    registry.add<ShieldBonus>();
+    registry.add<BulletBonus>();
+    registry.add<SimpleMissileBonus>();
+    registry.add<Base>();
 }
 
 }  // namespace ironlap

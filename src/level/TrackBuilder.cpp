@@ -1,5 +1,6 @@
 #include "level/TrackBuilder.h"
 
+#include "combat/BasicBonus.h"
 #include "platform/engine/AssetPath.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Diagnostics.h"
@@ -23,6 +24,8 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
         .field("waypointContainer", &TrackBuilder::waypointContainer)
         .field("carsContainer", &TrackBuilder::carsContainer)
         .field("finishReceiver", &TrackBuilder::finishReceiver)
+        .field("bonusesContainer", &TrackBuilder::bonusesContainer)
+        .field("pickupTemplates", &TrackBuilder::pickupTemplates)
         .field("flyThrough", &TrackBuilder::flyThrough)
         .field("carRideHeight", &TrackBuilder::carRideHeight)
         .field("flyThroughSeconds", &TrackBuilder::flyThroughSeconds)
@@ -51,6 +54,7 @@ void TrackBuilder::created() {
     if (buildScenery && buildVisuals) buildSceneryObjects(s);
     applyTheme(s.file().theme);
     placeCars(s);
+    buildPickups(s);
     buildFlyThrough(s);
     built_ = true;
     collectRegistry();
@@ -228,6 +232,41 @@ void TrackBuilder::placeCars(const TrackShape& shape) {
         const TrackGridSlot& g = shape.grid()[slot++];
         car->transform().setPositionAndRotation(g.position + Vec3(0, carRideHeight, 0), g.rotation);
         v->currentWaypoint = g.currentWaypoint;
+    }
+}
+
+void TrackBuilder::buildPickups(const TrackShape& shape) {
+    if (shape.pickups().empty()) return;
+    SceneObject* container = bonusesContainer.get();
+    if (!container) {
+        logError("TrackBuilder on '" + object().path() + "' has no bonusesContainer; the pickups of '" +
+                 shape.file().source + "' are left out");
+        return;
+    }
+    // A kind whose template is missing or broken is left out (logged once); the race goes on.
+    const SceneObject* templates[kTrackPickupKinds] = {};
+    bool tried[kTrackPickupKinds] = {};
+    for (const TrackPickup& p : shape.pickups()) {
+        const auto k = static_cast<size_t>(p.kind);
+        const std::string kind(pickupKindName(p.kind));
+        if (!tried[k]) {
+            tried[k] = true;
+            const std::string path = pickupTemplates + "/" + kind + ".json";
+            templates[k] = world().loadTemplate(path);
+            if (templates[k] && !templates[k]->getComponent<BasicBonus>()) {
+                logError(path + ": " + templates[k]->name() + ": no pickup component; the track's " + kind +
+                         " pickups are left out");
+                templates[k] = nullptr;
+            }
+        }
+        if (!templates[k]) continue;
+        SceneObject& copy = world().instantiate(*templates[k], p.position, p.rotation, container);
+        char name[48];
+        std::snprintf(name, sizeof name, "%s%02d", kind.c_str(), p.entry);
+        copy.setName(name);
+        BasicBonus* bonus = copy.getComponent<BasicBonus>();
+        if (p.coolDown >= 0) bonus->coolDownTime = p.coolDown;
+        if (p.amount >= 0) bonus->setAmount(p.amount);
     }
 }
 

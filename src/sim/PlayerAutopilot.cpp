@@ -5,8 +5,8 @@
 
 #include "combat/FreezeEffect.h"
 #include "combat/GunAutoAiming.h"
-#include "combat/RocketLauncher.h"
 #include "combat/ManualNitro.h"
+#include "combat/RocketLauncher.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/InputController.h"

@@ -6,12 +6,13 @@
 #include <fstream>
 #include <limits>
 
+#include "combat/BasicBonus.h"
 #include "combat/CarHealth.h"
 #include "combat/FreezeEffect.h"
 #include "combat/MachineGun.h"
-#include "combat/RocketLauncher.h"
 #include "combat/ManualNitro.h"
 #include "combat/NitroController.h"
+#include "combat/RocketLauncher.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -36,6 +37,9 @@ void RaceRecorder::findCars(World& world) {
         for (size_t i = 0; i < track->vehicles.size(); ++i)
             if (SimpleVehicle* v = track->vehicleAt<SimpleVehicle>(i))
                 cars_.push_back({v, v->transform().position(), 0, 0, 0, {}, {}, {}});
+        for (const Ref<Component>& c : track->basicBonuses)
+            if (BasicBonus* b = dynamic_cast<BasicBonus*>(c.get()))
+                pickups_.push_back({b, b->transform().position(), static_cast<int>(b->bonusType), 0});
     }
     if (cars_.empty())
         for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
@@ -112,6 +116,22 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
     if (const NitroController* n = t.nitroController.get()) r.nitroSeconds += n->nitroSeconds;
 }
 
+void RaceRecorder::readPickups() {
+    for (WatchedPickup& p : pickups_) {
+        const BasicBonus* b = p.bonus.get();
+        if (!b) continue;
+        // The pickup keeps the last few collectors; more in one frame than that go uncounted.
+        const int from = std::max(p.seen, b->timesCollected - static_cast<int>(BasicBonus::kCollectorsKept));
+        for (int n = from; n < b->timesCollected; ++n) {
+            const uint64_t car = b->collectors[static_cast<size_t>(n) % BasicBonus::kCollectorsKept];
+            for (size_t i = 0; i < cars_.size(); ++i)
+                if (cars_[i].car && cars_[i].car->object().instanceId() == car)
+                    ++results_[i].pickups[static_cast<size_t>(p.kind)];
+        }
+        p.seen = b->timesCollected;
+    }
+}
+
 void RaceRecorder::sample(World& world) {
     if (!found_) findCars(world);
     const double now = world.time().time;
@@ -162,6 +182,7 @@ void RaceRecorder::sample(World& world) {
             trace_ += '\n';
         }
     }
+    readPickups();
 }
 
 bool RaceRecorder::allFinished() const {
@@ -212,6 +233,14 @@ bool RaceRecorder::writePlot(const std::filesystem::path& file) const {
     for (const Vec3& p : missileHitMarks_) {
         img.disc(p, 0, {250, 220, 40, 255}, 8);
         img.disc(p, 0, {30, 30, 30, 255}, 4);
+    }
+    // The pickups: a square in the kind's colour ringed in black.
+    static const Rgba kinds[] = {{255, 130, 20, 255}, {140, 225, 255, 255}, {30, 220, 70, 255},
+                                 {230, 25, 20, 255},  {50, 110, 255, 255},  {225, 170, 50, 255},
+                                 {235, 245, 255, 255}};
+    for (const WatchedPickup& p : pickups_) {
+        img.box(p.position, Vec3(0, 0, 1), 4.5f, 4.5f, {0, 0, 0, 255});
+        img.box(p.position, Vec3(0, 0, 1), 3, 3, kinds[static_cast<size_t>(p.kind) % 7]);
     }
     return img.savePng(file);
 }

@@ -2,6 +2,7 @@
 // Watches a race from outside, frame by frame, for the simulator: when each car finishes, at
 // what place, how fast it went and how long it spent off the road; optional CSV trace and plot.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace ironlap {
 
+class BasicBonus;
 class CarHealth;
 class FreezeEffect;
 class MachineGun;
@@ -51,6 +53,8 @@ struct CarResult {
     float secondsFrozen = 0;
     // Nitro: s boosting (the player's button, a computer car's pickups).
     double nitroSeconds = 0;
+    // Pickups collected, by kind (index: the BonusType).
+    std::array<int, 7> pickups{};
 };
 
 class RaceRecorder {
@@ -68,7 +72,7 @@ public:
     /// car without a health component).
     void enableTrace() { tracing_ = true; }
     bool writeTrace(const std::filesystem::path& file) const;
-    /// Draws the track from above and the cars' paths, one colour per car.
+    /// Draws the track from above and the cars' paths, one colour per car, and the pickups.
     bool writePlot(const std::filesystem::path& file) const;
 
     /// Sideways distance of a point from the road's centreline, minus half the road width there:
@@ -96,6 +100,15 @@ private:
     };
     void findCars(World& world);
     static void readCombat(const Tracked& t, CarResult& r);
+    void readPickups();
+
+    struct WatchedPickup {
+        Ref<BasicBonus> bonus;
+        Vec3 position{0};
+        int kind = 0;
+        int seen = 0;  // collections counted so far
+    };
+    std::vector<WatchedPickup> pickups_;
 
     struct Mark {
         Vec3 position;

@@ -22,6 +22,7 @@ constexpr size_t kMostPoints = 5000;
 constexpr size_t kMostSceneryRules = 200;
 constexpr size_t kMostPlacedObjects = 5000;
 constexpr double kLongestLap = 50000;  // metres
+constexpr size_t kMostPickups = 200;
 
 // A pair [min, max], or one number for both.
 bool readSpan(ObjectReader& r, std::string_view key, float& lo, float& hi, Range range, Checker& c) {
@@ -146,6 +147,38 @@ bool readSceneryRule(const Json& node, const std::string& path, TrackFile& track
     return true;
 }
 
+bool readPickup(const Json& node, const std::string& path, TrackFile& track, Checker& c) {
+    if (!node.is_object()) return c.fail(path, "expected an object, got " + describe(node));
+    ObjectReader r(node, path, c);
+    TrackPickupPlace place;
+    std::string kind;
+    if (!r.text("kind", kind, true)) return false;
+    bool found = false;
+    std::string names;
+    for (int k = 0; k < kTrackPickupKinds; ++k) {
+        const auto candidate = static_cast<TrackPickupKind>(k);
+        names += (k ? ", " : "") + std::string(pickupKindName(candidate));
+        if (pickupKindName(candidate) == kind) {
+            place.kind = candidate;
+            found = true;
+        }
+    }
+    if (!found) return c.fail(r.path("kind"), "expected one of " + names + ", got \"" + kind + "\"");
+    r.number("at", place.at, Range{0, 100000, "m"}, true);
+    r.number("offset", place.offset, Range{-20, 20, "m"});
+    r.number("coolDown", place.coolDown, Range{0, 3600, "s"});
+    if (pickupKindHasAmount(place.kind)) {
+        const int most =
+            place.kind == TrackPickupKind::Nitro || place.kind == TrackPickupKind::Repair ? 100 : 1000;
+        r.integer("amount", place.amount, 0, most);
+    } else if (r.find("amount")) {
+        return c.fail(r.path("amount"), "a " + kind + " pickup hands out no amount");
+    }
+    if (!r.finish()) return false;
+    track.pickups.push_back(place);
+    return true;
+}
+
 void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
     if (const Json* j = root.object("finish")) {
         ObjectReader r(*j, "finish", c);
@@ -235,6 +268,16 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
         for (size_t i = 0; i < j->size() && !c.failed(); ++i)
             readSceneryRule((*j)[i], indexed("scenery", i), t, c);
     }
+    if (const Json* j = root.find("pickups")) {
+        if (!j->is_array() || j->size() > kMostPickups) {
+            c.fail("pickups", "expected a list of at most " + std::to_string(kMostPickups) +
+                                  " pickups, got " +
+                                  (j->is_array() ? std::to_string(j->size()) + " pickups" : describe(*j)));
+            return;
+        }
+        for (size_t i = 0; i < j->size() && !c.failed(); ++i)
+            readPickup((*j)[i], indexed("pickups", i), t, c);
+    }
 }
 
 }  // namespace
@@ -253,6 +296,30 @@ std::string_view sceneryKindName(TrackSceneryKind kind) {
             return "stand";
     }
     return "tree";
+}
+
+std::string_view pickupKindName(TrackPickupKind kind) {
+    switch (kind) {
+        case TrackPickupKind::Nitro:
+            return "Nitro";
+        case TrackPickupKind::Freeze:
+            return "Freeze";
+        case TrackPickupKind::Repair:
+            return "Repair";
+        case TrackPickupKind::Rocket:
+            return "Rocket";
+        case TrackPickupKind::Shield:
+            return "Shield";
+        case TrackPickupKind::Bullet:
+            return "Bullet";
+        case TrackPickupKind::SimpleMissile:
+            return "SimpleMissile";
+    }
+    return "Nitro";
+}
+
+bool pickupKindHasAmount(TrackPickupKind kind) {
+    return kind != TrackPickupKind::Shield && kind != TrackPickupKind::Freeze;
 }
 
 TrackResult<TrackFile> TrackFile::parse(std::string_view text, std::string source) {

@@ -109,6 +109,20 @@ struct TrackSceneryRule {
     float length = 24;  ///< metres, stands only: along the track
 };
 
+/// Kinds of pickup a track places, in the game's own order of pickup kinds; the game stands each
+/// on its kind's template.
+enum class TrackPickupKind { Nitro, Freeze, Repair, Rocket, Shield, Bullet, SimpleMissile };
+constexpr int kTrackPickupKinds = 7;
+
+/// One pickup standing on the road.
+struct TrackPickupPlace {
+    TrackPickupKind kind = TrackPickupKind::Nitro;
+    float at = 0;         ///< metres along the centreline from points[0]
+    float offset = 0;     ///< metres to the right of the centreline (negative: to the left)
+    float coolDown = -1;  ///< s away after being collected; −1: the kind's template decides
+    int amount = -1;      ///< what the kind hands out (rounds, missiles, percent); −1: the template's
+};
+
 /// The whole description of one track, checked and with every default filled in.
 struct TrackFile {
     std::string source;          ///< how errors name the file ("tracks/Level1.track.json")
@@ -125,6 +139,7 @@ struct TrackFile {
     TrackColours colours;
     TrackTheme theme;
     std::vector<TrackSceneryRule> scenery;
+    std::vector<TrackPickupPlace> pickups;
 
     /// Reads and checks the JSON text of a track; `source` names it in the error text.
     static TrackResult<TrackFile> parse(std::string_view text, std::string source);
@@ -134,5 +149,9 @@ struct TrackFile {
 
 /// The name used in track files for a scenery kind ("tree", "stand", ...).
 std::string_view sceneryKindName(TrackSceneryKind kind);
+/// The name used in track files (and by the pickup templates) for a pickup kind ("Nitro", ...).
+std::string_view pickupKindName(TrackPickupKind kind);
+/// Whether a pickup of the kind hands out an amount (the shield and the freeze do not).
+bool pickupKindHasAmount(TrackPickupKind kind);
 
 }  // namespace ironlap

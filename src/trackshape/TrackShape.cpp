@@ -75,6 +75,9 @@ TrackResult<TrackShape> TrackShape::build(const TrackFile& file) {
     auto scenery = placeTrackScenery(file, line, ground);
     if (!scenery) return Result::failure(scenery.error());
     shape.scenery_ = std::move(scenery.value());
+    auto pickups = placeTrackPickups(file, line, shape.waypoints_);
+    if (!pickups) return Result::failure(pickups.error());
+    shape.pickups_ = std::move(pickups.value());
 
     float reach = 0;
     for (const TrackCentrePoint& p : line.samples()) reach = std::max(reach, trackOuterOffset(file, p.width));

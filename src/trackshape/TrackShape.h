@@ -1,7 +1,8 @@
 #pragma once
 // Everything a race scene needs from one track description: waypoints with their braking hints,
 // the road, kerbs, markings, verges and barriers as meshes, the six-car start grid just past the
-// finish line, the finish trigger, the camera's intro flight and the scenery beside the track.
+// finish line, the finish trigger, the camera's intro flight, the scenery beside the track and
+// the pickups on it.
 // Built once from a TrackFile; pure geometry, no engine objects.
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "trackshape/TrackCentreline.h"
 #include "trackshape/TrackFile.h"
 #include "trackshape/TrackMesh.h"
+#include "trackshape/TrackPickups.h"
 #include "trackshape/TrackResult.h"
 
 namespace ironlap {
@@ -123,6 +125,7 @@ public:
     const TrackFinishTrigger& finish() const { return finish_; }
     const std::vector<TrackCameraPose>& cameraPath() const { return camera_; }
     const std::vector<TrackSceneryInstance>& scenery() const { return scenery_; }
+    const std::vector<TrackPickup>& pickups() const { return pickups_; }
     const TrackMeshes& meshes() const { return meshes_; }
 
     /// Distance from the centreline to the outer face of either barrier at a distance along
@@ -144,6 +147,7 @@ private:
     TrackFinishTrigger finish_;
     std::vector<TrackCameraPose> camera_;
     std::vector<TrackSceneryInstance> scenery_;
+    std::vector<TrackPickup> pickups_;
     TrackMeshes meshes_;
 };
 

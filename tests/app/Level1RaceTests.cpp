@@ -67,7 +67,7 @@ TEST(Level1RaceTest, SixCarsRaceALapToTheFinish) {
         EXPECT_TRUE(c.finished);
         EXPECT_LE(c.finishTime, 240);
         EXPECT_GE(c.topSpeed, 120);
-        EXPECT_LE(c.topSpeed, 175);
+        EXPECT_LE(c.topSpeed, 200);  // a nitro pickup's boost takes a bot past its top gear
         EXPECT_LE(c.offRoad, 0.05 * c.raceTime);
         // A car's place as it crossed the line is the order in which the cars crossed it.
         EXPECT_EQ(c.place, c.finishOrder);

@@ -56,6 +56,7 @@ void printTrackReport(std::ostream& out, const TrackShape& shape) {
                   double(m.road.triangleCount()), double(m.verges.triangleCount()),
                   double(m.barriers.triangleCount()));
     out << format("  scenery          %.0f objects\n", double(shape.scenery().size()));
+    out << format("  pickups          %.0f\n", double(shape.pickups().size()));
 
     out << "\nTurns (from the finish line)\n   start     end  dir  min radius  corner km/h\n";
     float longest = 0;
@@ -70,6 +71,17 @@ void printTrackReport(std::ostream& out, const TrackShape& shape) {
         longest = std::max(longest, line.wrap(next.start - t.end));
     }
     out << format("  longest straight between turns: %.0f m\n", longest);
+
+    if (!shape.pickups().empty()) {
+        out << "\nPickups\n  entry  kind            at m  offset m  wp\n";
+        for (const TrackPickup& p : shape.pickups()) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "  %5d  %-13s %6.0f  %8.1f  %2d\n", p.entry,
+                          std::string(pickupKindName(p.kind)).c_str(), p.distance, p.offset,
+                          p.forwardWaypoint);
+            out << buf;
+        }
+    }
 
     out << "\nSpeed limits (km/h; 0 = no braking)\n   wp  distance  width  radius    inTurn  soft  hard\n";
     for (const TrackWaypoint& w : wps) {
@@ -160,6 +172,16 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
         }
     }
 
+    // The pickups: a square in the kind's colour ringed in black, as the simulator's plot has them.
+    static const glm::vec4 kinds[kTrackPickupKinds] = {
+        {1.0f, 0.51f, 0.08f, 1}, {0.55f, 0.88f, 1.0f, 1}, {0.12f, 0.86f, 0.27f, 1}, {0.9f, 0.1f, 0.08f, 1},
+        {0.2f, 0.43f, 1.0f, 1},  {0.88f, 0.67f, 0.2f, 1}, {0.92f, 0.96f, 1.0f, 1}};
+    for (const TrackPickup& p : shape.pickups()) {
+        const glm::vec3 along = p.rotation * glm::vec3(0, 0, 1);
+        img.box(p.position, along, 2.2f, 2.2f, {0, 0, 0, 255});
+        img.box(p.position, along, 1.5f, 1.5f, rgbaOf(kinds[static_cast<int>(p.kind)]));
+    }
+
     // The camera's flight, then the grid on top of everything.
     const Rgba magenta = rgbaOf({0.9f, 0.2f, 0.9f, 0.9f});
     const auto& cam = shape.cameraPath();
@@ -175,10 +197,11 @@ bool writeTrackTopView(const TrackShape& shape, const std::string& path, int wid
     std::snprintf(legend, sizeof legend, "%s  %.0f m  %zu waypoints  min radius %.1f m", shape.name().c_str(),
                   shape.length(), shape.waypoints().size(), shape.minTurnRadius());
     img.text({12, static_cast<float>(img.height()) - 60}, legend, 3.0f, white);
-    img.text(
-        {12, static_cast<float>(img.height()) - 26},
-        "gates: cyan no braking, orange-red braking (hard km/h)   magenta: camera flight   blue/yellow: grid",
-        2.0f, white);
+    img.text({12, static_cast<float>(img.height()) - 26},
+             "gates: cyan no braking, orange-red braking (hard km/h)   magenta: camera flight   blue/yellow: "
+             "grid   "
+             "squares: pickups",
+             2.0f, white);
     return img.savePng(path);
 }
 
