@@ -94,8 +94,8 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
                         return p.r < 0.3f && std::abs(p.r - p.g) < 0.06f && std::abs(p.g - p.b) < 0.08f;
                     }),
               0.5f);
-    // The player's red car in the lower middle, seen from behind (the launcher pod on its roof
-    // hides some of the red).
+    // The player's red car in the lower middle, seen from behind (its red is mostly the tail: the
+    // roof and bonnet are in shade, and the exhaust flare and smoke cover some of it).
     EXPECT_GT(share(race, {0.35f, 0.45f, 0.65f, 0.9f},
                     [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
               0.035f);
