@@ -64,11 +64,11 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"stuck\": " + std::to_string(c.respawnsStuck) +
                  ", \"overturned\": " + std::to_string(c.respawnsOverturned) + "}" +
                  ", \"ghost_s\": " + number(c.ghostSeconds, 2) +
-                 ", \"missilesFired\": " + std::to_string(c.missilesFired) +
-                 ", \"missileHits\": " + std::to_string(c.missileHits) +
+                 ", \"missiles_fired\": " + std::to_string(c.missilesFired) +
+                 ", \"missile_hits\": " + std::to_string(c.missileHits) +
                  ", \"freezes\": " + std::to_string(c.freezes) +
-                 ", \"secondsFrozen\": " + number(c.secondsFrozen, 2);
-        s += ", \"nitroSeconds\": " + number(c.nitroSeconds, 2);
+                 ", \"frozen_s\": " + number(c.secondsFrozen, 2);
+        s += ", \"nitro_s\": " + number(c.nitroSeconds, 2);
         s += ", \"pickups\": {";
         for (size_t k = 0; k < c.pickups.size(); ++k)
             s += std::string(k ? ", " : "") + quoted(std::string(bonusTypeName(static_cast<BonusType>(k)))) +
