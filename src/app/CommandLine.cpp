@@ -150,8 +150,9 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     CLI::App app(
         "Plays Ironlap in a window. Steer with the left/right arrow keys or A/D (the phone's steer buttons), "
         "Q/E or\n"
-        "a gamepad stick (the phone's tilt), or touch the on-screen buttons; hold Space to fire the gun.\n"
-        "F11 or Alt+Enter toggles fullscreen, L takes a screenshot, Escape pauses.",
+        "a gamepad stick (the phone's tilt), or touch the on-screen buttons; hold Space to fire the gun,\n"
+        "R to launch a missile, Left Shift for nitro. F11 or Alt+Enter toggles fullscreen, L takes a\n"
+        "screenshot, Escape pauses.",
         "ironlap");
     app.add_option("--scene", o.scene, "scene to open (default: Startup, which opens the first level)")
         ->type_name("NAME")

@@ -14,10 +14,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiComponents.h"
+#include "ui/GameMessages.h"
 #include "ui/GameUiComponents.h"
 #include "ui/HudButton.h"
 #include "ui/HudLabels.h"
 #include "ui/ReferenceScreen.h"
+#include "ui/ScreenFollowers.h"
 #include "ui/SteerButtons.h"
 #include "ui/UnitHUD.h"
 
@@ -296,6 +298,44 @@ TEST_F(HudTemplateTest, ASteadyFrameOfTheHudAllocatesNothing) {
     sweep();
     EXPECT_EQ(allocationCount() - before, 0) << "allocations in 60 frames";
     EXPECT_GT(drawn.size(), 400u) << "the frames drew the HUD";
+}
+
+TEST_F(HudTemplateTest, APopUpHidesOneSecondAfterEachTextAndFollowersTrackTheirObject) {
+    // Two texts 0.5 s apart: each call hides the pop-up 1 s after itself, so the second text
+    // shows for 0.5 s only.
+    SceneObject& holder = world.createObject("Notifications");
+    SceneObject& popup = world.createObject("Popup", &holder);
+    Label& text = popup.addComponent<Label>();
+    Notification& note = holder.addComponent<Notification>();
+    note.myVisualObj = &popup;
+    note.MyLabel = &text;
+    popup.setActive(false);
+    note.MyText("SOLD");
+    frames(30);
+    note.MyText("NOT ENOUGH COINS");
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_EQ(text.text, "NOT ENOUGH COINS");
+    frames(32);
+    EXPECT_FALSE(popup.activeSelf()) << "1 s after the first text";
+
+    // posBar and ScreenLabel put their object where the followed object shows (UI px, y down);
+    // clamped, a target behind the camera keeps to the screen's border.
+    SceneObject& target = world.createObject("Target");
+    target.transform().setPosition({0, 0, 20});
+    SceneObject& marker = world.createObject("Marker");
+    marker.addComponent<posBar>().actorPos = &target;
+    SceneObject& tag = world.createObject("Tag");
+    ScreenLabel& label = tag.addComponent<ScreenLabel>();
+    label.target = &target;
+    frames(1);
+    EXPECT_NEAR(marker.transform().position().x, 640, 0.5f);
+    EXPECT_NEAR(marker.transform().position().y, 360, 0.5f);
+    EXPECT_LT(tag.transform().position().y, 360) << "one metre up";
+    target.transform().setPosition({-30, 0, -20});
+    label.clampToScreen = true;
+    frames(1);
+    EXPECT_NEAR(tag.transform().position().x, 1280 * 0.05f, 0.5f)
+        << "behind and to the left: the left border";
 }
 
 class NarrowHudTest : public HudTemplateTest {
