@@ -1,13 +1,13 @@
 #include "ui/GunButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/GunAutoAiming.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/UiDrawList.h"
-#include "ui/ReferenceScreen.h"
+#include "ui/GameUiComponents.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -45,16 +45,7 @@ void GunButton::tellGuns(bool pressed) {
 }
 
 void GunButton::frameUpdate() {
-    bool held = false;
-    const InputState& input = InputSystem::stateOf(world());
-    if (!input.touches().empty()) {
-        const ReferenceScreen screen = ReferenceScreen::of(world());
-        const ScreenRect rect = buttonRect();
-        for (const Touch& t : input.touches())
-            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled &&
-                rect.contains(screen.toUi(t.position)))
-                held = true;
-    }
+    const bool held = fingerOn(world(), buttonRect());
     if (!car_) findGuns();
     // Only changes are told, so that the aimer's own key goes on working beside the button.
     if (held != held_) tellGuns(held);
@@ -72,6 +63,9 @@ void GunButton::appendDrawItems(UiDrawList& list) const {
     fill.rect = rect;
     fill.color = held_ ? pressedColor : color;
     list.add(std::move(fill));
+    UiDrawItem rim = drawItem(UiDrawKind::Rect);
+    rim.color = rimColor;
+    appendFrame(list, rim, rect, std::max(rimWidth * std::abs(transform().lossyScale().x), 1.0f));
     // A cross-hair: two bars through the middle.
     const float size = std::min(rect.width, rect.height);
     const float arm = size * 0.5f, thickness = std::max(size * 0.06f, 2.0f);

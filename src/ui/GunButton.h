@@ -17,6 +17,8 @@ class GunButton : public Widget {
 public:
     Vec4 pressedColor{1, 0.85f, 0.4f, 0.5f};  ///< the held button's fill, rgba 0..1
     Vec4 sightColor{1, 1, 1, 0.85f};          ///< the cross-hair on it, rgba 0..1
+    Vec4 rimColor{1, 1, 1, 0.8f};             ///< the rim round it, rgba 0..1 (alpha 0: none)
+    float rimWidth = 3;                       ///< px before scaling
 
     GunButton();
 
@@ -32,7 +34,9 @@ public:
     static void describe(ComponentType<GunButton>& t) {
         t.name("GunButton")
             .field("pressedColor", &GunButton::pressedColor)
-            .field("sightColor", &GunButton::sightColor);
+            .field("sightColor", &GunButton::sightColor)
+            .field("rimColor", &GunButton::rimColor)
+            .field("rimWidth", &GunButton::rimWidth);
         describeWidget(t);
     }
 

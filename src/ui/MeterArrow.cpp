@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/SceneObject.h"
@@ -62,6 +63,14 @@ void MeterArrow::start() {
 void MeterArrow::SetSpeed(float speed) {
     const float s = std::clamp(speed, 0.0f, std::max(maxIndicationValue, 0.0f));
     transform().setLocalEulerAngles(Vec3(0, 0, kZeroAngle - s));
+    if (Label* label = speedLabel.get()) {
+        // The figures are not held to the dial's end; written only when they change.
+        const long figure = std::lround(std::max(speed, 0.0f) * speedLabelFactor);
+        if (figure != shownSpeed_) {
+            shownSpeed_ = figure;
+            label->setText(std::to_string(figure));
+        }
+    }
 }
 
 float MeterArrow::needleAngle() const {

@@ -3,6 +3,8 @@
 // finds it on the scene object named "ArrowOffset" and calls SetSpeed with half its speed on every
 // frame its speed changes; the needle then turns with the object's local z angle.
 
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
 
 namespace ironlap {
@@ -17,6 +19,9 @@ public:
     Vec4 rimColor{0.75f, 0.78f, 0.82f, 0.9f};  ///< the dial's outer ring, rgba 0..1
     Vec4 tickColor{1, 1, 1, 0.9f};             ///< tick marks, rgba 0..1
     Vec4 needleColor{1, 0.28f, 0.12f, 1};      ///< needle and hub, rgba 0..1
+    Ref<Label> speedLabel;                     ///< the speed in figures under the needle (optional)
+    /// The figures show the value given to SetSpeed times this: the car gives half its km/h.
+    float speedLabelFactor = 2;
 
     MeterArrow();
 
@@ -38,6 +43,8 @@ public:
             .field("rimColor", &MeterArrow::rimColor)
             .field("tickColor", &MeterArrow::tickColor)
             .field("needleColor", &MeterArrow::needleColor)
+            .field("speedLabel", &MeterArrow::speedLabel)
+            .field("speedLabelFactor", &MeterArrow::speedLabelFactor)
             .message("SetSpeed", &MeterArrow::SetSpeed);
         describeWidget(t);
     }
@@ -45,6 +52,9 @@ public:
 protected:
     void created() override;
     void start() override;
+
+private:
+    long shownSpeed_ = -1;  ///< the figure on speedLabel
 };
 
 }  // namespace ironlap

@@ -25,20 +25,22 @@ SteerButtons::SteerButtons() {
     color = Vec4(0.1f, 0.1f, 0.12f, 0.3f);
 }
 
-ScreenRect SteerButtons::buttonRect(Vec3 centre) const {
+ScreenRect SteerButtons::buttonRect(Vec3 centre, UiAnchor buttonAnchor) const {
     const Vec3 scale = transform().lossyScale();
-    const Vec3 at =
-        transform().position() + Vec3(centre.x * scale.x, centre.y * scale.y, 0) + Vec3(anchorOffset(), 0);
+    const Vec2 moved = buttonAnchor == UiAnchor::Parent
+                           ? anchorOffset()
+                           : ReferenceScreen::of(world()).anchorOffset(buttonAnchor);
+    const Vec3 at = transform().position() + Vec3(centre.x * scale.x, centre.y * scale.y, 0) + Vec3(moved, 0);
     const float w = width * std::abs(scale.x);
     const float h = height * std::abs(scale.y);
     return {at.x - w * 0.5f, at.y - h * 0.5f, w, h};
 }
 
 ScreenRect SteerButtons::leftButtonRect() const {
-    return buttonRect(leftButtonCentre);
+    return buttonRect(leftButtonCentre, leftAnchor);
 }
 ScreenRect SteerButtons::rightButtonRect() const {
-    return buttonRect(rightButtonCentre);
+    return buttonRect(rightButtonCentre, rightAnchor);
 }
 
 bool SteerButtons::covers(Vec2 point) const {

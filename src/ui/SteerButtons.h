@@ -19,8 +19,12 @@ public:
 
     Vec3 leftButtonCentre{150, 610, 0};    ///< px from the object's position (x, y; z unused)
     Vec3 rightButtonCentre{1130, 610, 0};  ///< px from the object's position (x, y; z unused)
-    Vec4 pressedColor{1, 1, 1, 0.45f};     ///< a held button's fill, rgba 0..1
-    Vec4 arrowColor{1, 1, 1, 0.85f};       ///< the arrow on each button, rgba 0..1
+    /// Where each button keeps its place on a screen of another shape: by default each in its own
+    /// bottom corner, under the thumbs. Parent: the element's own anchor.
+    UiAnchor leftAnchor = UiAnchor::BottomLeft;
+    UiAnchor rightAnchor = UiAnchor::BottomRight;
+    Vec4 pressedColor{1, 1, 1, 0.45f};  ///< a held button's fill, rgba 0..1
+    Vec4 arrowColor{1, 1, 1, 0.85f};    ///< the arrow on each button, rgba 0..1
 
     SteerButtons();
 
@@ -44,6 +48,10 @@ public:
         t.name("SteerButtons")
             .field("leftButtonCentre", &SteerButtons::leftButtonCentre)
             .field("rightButtonCentre", &SteerButtons::rightButtonCentre)
+            .field("leftAnchor", &SteerButtons::leftAnchor)
+            .range(0, static_cast<double>(UiAnchor::StretchBottom))
+            .field("rightAnchor", &SteerButtons::rightAnchor)
+            .range(0, static_cast<double>(UiAnchor::StretchBottom))
             .field("pressedColor", &SteerButtons::pressedColor)
             .field("arrowColor", &SteerButtons::arrowColor);
         describeWidget(t);
@@ -54,7 +62,7 @@ protected:
     void onDisable() override;
 
 private:
-    ScreenRect buttonRect(Vec3 centre) const;
+    ScreenRect buttonRect(Vec3 centre, UiAnchor anchor) const;
     void readInput();
     void findCar();
     void tellCar(Steer steer);

@@ -23,8 +23,10 @@ UiLayer* UiLayer::install(World& world, int order) {
     // The UI kit lays out on the rendered screen, whatever its size and shape.
     UiSystem::install(world).setScreenSizeSource([render] { return render->screenSize(); });
     UiLayer& layer = world.addSystem(std::make_unique<UiLayer>(world));
-    render->addUiDrawer(order,
-                        [&layer](UiCanvas& canvas) { layer.draw(buildUiDrawList(layer.world_), canvas); });
+    render->addUiDrawer(order, [&layer](UiCanvas& canvas) {
+        buildUiDrawList(layer.world_, layer.list_);  // the same list every frame: no allocation
+        layer.draw(layer.list_, canvas);
+    });
     if (InputSystem* input = InputSystem::of(world))
         input->setUiHitTest([&layer](Vec2 p) { return layer.isPointerOver(p); });
     return &layer;
@@ -51,7 +53,7 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
                     fontMissing_ = !font_;
                 }
                 if (font_ && !item.text.empty())
-                    canvas.drawTextInRect(*font_, item.text, rect, item.fontSize * screen.scale, colour);
+                    drawText(item, rect, item.fontSize * screen.scale, colour, canvas);
                 break;
             }
             case UiDrawKind::Rect:
@@ -61,7 +63,7 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
                     if (missingSprites_.contains(item.sprite)) continue;
                     texture = TextureLibrary::instance().find(item.sprite, world_.assetRoot());
                     if (!texture) {
-                        missingSprites_.insert(item.sprite);
+                        missingSprites_.emplace(item.sprite);
                         continue;
                     }
                 }
@@ -74,6 +76,28 @@ void UiLayer::draw(const UiDrawList& list, UiCanvas& canvas) {
             }
         }
     }
+}
+
+void UiLayer::drawText(const UiDrawItem& item, const Rect& rect, float size, Vec4 colour, UiCanvas& canvas) {
+    font_->layout(text_, item.text, size, TextAlign::Centre);
+    if (item.shrinkToFit && text_.width > 0 && text_.height() > 0) {
+        // A little room at the sides: glyphs reach slightly beyond their advance.
+        const float fit = std::min(rect.width * 0.96f / text_.width, rect.height / text_.height());
+        if (fit < 1) {
+            size = std::max(size * fit, 1.0f);
+            font_->layout(text_, item.text, size, TextAlign::Centre);
+        }
+    }
+    const Vec2 anchor = UiCanvas::anchorInRect(text_, rect);
+    const Vec4 rim(Vec3(item.outlineColor), item.outlineColor.a * item.alpha);
+    const float width = item.outlineWidth * size / std::max(item.fontSize, 1.0f);  // shrinks with the text
+    if (rim.a > 0 && width > 0) {
+        // The text drawn eight times round its place in the rim's colour, then over it.
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) canvas.drawLayout(text_, anchor + Vec2(float(dx), float(dy)) * width, rim);
+    }
+    canvas.drawLayout(text_, anchor, colour);
 }
 
 }  // namespace ironlap

@@ -8,11 +8,10 @@
 
 #include "platform/engine/World.h"
 #include "platform/render/Font.h"
+#include "platform/render/UiCanvas.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace ironlap {
-
-class UiCanvas;
-struct UiDrawList;
 
 class UiLayer : public WorldSystem {
 public:
@@ -32,7 +31,12 @@ public:
     bool isPointerOver(Vec2 screenPoint) const;
 
 private:
+    /// A text item: shrunk to fit its rectangle when asked, with its rim.
+    void drawText(const UiDrawItem& item, const Rect& rect, float size, Vec4 colour, UiCanvas& canvas);
+
     World& world_;
+    UiDrawList list_;  // this frame's items; kept, so that building it allocates nothing
+    TextLayout text_;  // the text being drawn, likewise
     FontPtr font_;
     bool fontMissing_ = false;
     std::set<std::string, std::less<>> missingSprites_;  // reported once by the texture library

@@ -86,8 +86,9 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
                            static_cast<int>(p.b * 15));
         }
     EXPECT_GT(colours.size(), 40u);
-    // Sky across the top: blue above red.
-    EXPECT_GT(share(race, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }), 0.8f);
+    // Sky across the top between the HUD's corner panels: blue above red.
+    EXPECT_GT(share(race, {0.14f, 0, 0.84f, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }),
+              0.8f);
     // The road ahead in the lower middle: dark grey.
     EXPECT_GT(share(race, {0.3f, 0.85f, 0.4f, 1},
                     [](Vec4 p) {
@@ -102,11 +103,13 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
     EXPECT_LT(
         share(race, {0, 0.45f, 0.3f, 0.9f}, [](Vec4 p) { return p.r > 0.5f && p.g < 0.25f && p.b < 0.25f; }),
         0.02f);
-    // During the countdown, its big white number stands in the middle of the screen.
+    // During the countdown, its big number stands in the middle of the screen, bright yellow
+    // and fully opaque well into its second, rimmed in black.
     const Image& countdown = frames[3.05];
-    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f},
-                    [](Vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; }),
-              0.03f);
+    auto yellow = [](Vec4 p) { return p.r > 0.9f && p.g > 0.75f && p.b < 0.35f; };
+    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f}, yellow), 0.03f);
+    EXPECT_GT(share(countdown, {0.44f, 0.3f, 0.56f, 0.55f}, [](Vec4 p) { return p.r + p.g + p.b < 0.15f; }),
+              0.01f);
 }
 
 // The pause and crash windows as drawn: each covers the race with its backdrop and shows its

@@ -68,6 +68,10 @@ public:
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    /// Calls `fn(T&)` for each component of class T, as getComponents lists them, without making
+    /// a list (for what runs every frame).
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn) const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -162,6 +166,12 @@ std::vector<T*> SceneObject::getComponents() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
+}
+
+template <class T, class Fn>
+void SceneObject::forEachComponent(Fn&& fn) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) fn(*t);
 }
 
 template <class I>

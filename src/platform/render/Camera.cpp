@@ -34,20 +34,31 @@ void Camera::destroyed() {
 
 std::vector<Camera*> Camera::allEnabled(World& world) {
     std::vector<Camera*> out;
-    for (Camera* c : LiveList<Camera>::all())
-        if (&c->world() == &world && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    allEnabled(world, out);
     return out;
 }
 
+void Camera::allEnabled(World& world, std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* c : LiveList<Camera>::all())
+        if (&c->world() == &world && c->isActiveAndEnabled()) out.push_back(c);
+    // By depth, ties in their order: an insertion sort, since std::stable_sort takes a buffer from
+    // the heap and there are only a few cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+}
+
 Camera* Camera::main(World& world) {
+    // The first main camera in depth order, else the first camera: found without a list, since
+    // the HUD asks every frame.
+    Camera* main = nullptr;
     Camera* any = nullptr;
-    for (Camera* c : allEnabled(world)) {
-        if (c->mainCamera) return c;
-        if (!any) any = c;
+    for (Camera* c : LiveList<Camera>::all()) {
+        if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
+        if (!any || c->depth < any->depth) any = c;
+        if (c->mainCamera && (!main || c->depth < main->depth)) main = c;
     }
-    return any;
+    return main ? main : any;
 }
 
 float Camera::aspect() const {

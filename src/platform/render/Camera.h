@@ -27,6 +27,8 @@ public:
     /// The main camera of a World: the first enabled camera marked main with the lowest depth,
     /// else any enabled camera; null when there is none.
     static Camera* main(World& world);
+    /// The enabled cameras of `world` by depth (as allEnabled) into `out`, which keeps its storage.
+    static void allEnabled(World& world, std::vector<Camera*>& out);
     /// The enabled cameras of a World in drawing order.
     static std::vector<Camera*> allEnabled(World& world);
 

@@ -122,7 +122,16 @@ const Font::Atlas* Font::atlasFor(int bakedSize) const {
 
 TextLayout Font::layout(std::string_view utf8, float pixelSize, TextAlign align) const {
     TextLayout out;
-    if (!(pixelSize > 0)) return out;
+    layout(out, utf8, pixelSize, align);
+    return out;
+}
+
+void Font::layout(TextLayout& out, std::string_view utf8, float pixelSize, TextAlign align) const {
+    out.glyphs.clear();
+    out.atlas.reset();
+    out.width = out.ascent = out.descent = out.lineHeight = 0;
+    out.lines = 1;
+    if (!(pixelSize > 0)) return;
     const int baked = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, kLargestBakedSize);
     const Atlas& atlas = *atlasFor(baked);
     const float k = pixelSize / static_cast<float>(baked);
@@ -169,12 +178,12 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, TextAlign align)
         previous = cp;
     }
     finishLine();
-    return out;
 }
 
 Vec2 Font::measure(std::string_view utf8, float pixelSize) const {
-    const TextLayout l = layout(utf8, pixelSize);
-    return {l.width, l.height()};
+    thread_local TextLayout scratch;  // keeps its storage: measuring allocates nothing once grown
+    layout(scratch, utf8, pixelSize);
+    return {scratch.width, scratch.height()};
 }
 
 }  // namespace ironlap

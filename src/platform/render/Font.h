@@ -53,6 +53,9 @@ public:
     /// Lays `utf8` out at `pixelSize` (the em height in pixels). Characters the atlas lacks
     /// show as '?'. Sizes above the largest baked size are scaled up from it.
     TextLayout layout(std::string_view utf8, float pixelSize, TextAlign align = TextAlign::Left) const;
+    /// The same into `out`, whose glyph list keeps its storage (for text laid out every frame).
+    void layout(TextLayout& out, std::string_view utf8, float pixelSize,
+                TextAlign align = TextAlign::Left) const;
     /// Width and height of the laid-out text, pixels.
     Vec2 measure(std::string_view utf8, float pixelSize) const;
     const std::string& name() const { return name_; }

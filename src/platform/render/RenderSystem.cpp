@@ -11,14 +11,15 @@
 #include "platform/render/TrailRenderer.h"
 
 namespace ironlap {
-namespace {
-// One renderer's values for this frame, shared by every view.
-struct Prepared {
+
+struct RenderSystem::Prepared {
     DrawItem item;
     Vec3 centre;   // of the bounds, world
     float radius;  // of the bounds, world
     int layer;
 };
+
+namespace {
 
 float largestScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -30,6 +31,10 @@ RenderSystem::~RenderSystem() = default;
 
 int RenderSystem::addUiDrawer(int order, UiDrawer drawer) {
     const int handle = nextDrawer_++;
+    if (drawing_) {
+        addedWhileDrawing_.push_back({order, handle, std::move(drawer)});
+        return handle;
+    }
     drawers_.push_back({order, handle, std::move(drawer)});
     std::stable_sort(drawers_.begin(), drawers_.end(),
                      [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
@@ -37,6 +42,12 @@ int RenderSystem::addUiDrawer(int order, UiDrawer drawer) {
 }
 
 void RenderSystem::removeUiDrawer(int handle) {
+    std::erase_if(addedWhileDrawing_, [handle](const Drawer& d) { return d.handle == handle; });
+    if (drawing_) {
+        for (Drawer& d : drawers_)
+            if (d.handle == handle) d.handle = 0;  // skipped now, dropped after the frame's drawers
+        return;
+    }
     std::erase_if(drawers_, [handle](const Drawer& d) { return d.handle == handle; });
 }
 
@@ -45,7 +56,8 @@ void RenderSystem::requestCapture(CaptureCallback done, double atGameTime) {
 }
 
 void RenderSystem::buildViews(World& world, RenderFrame& frame) {
-    std::vector<Prepared> prepared;
+    std::vector<Prepared>& prepared = prepared_;
+    prepared.clear();
     for (MeshRenderer* r : LiveList<MeshRenderer>::all()) {
         if (&r->world() != &world || !r->isActiveAndEnabled()) continue;
         const MeshPtr& mesh = r->currentMesh();
@@ -64,17 +76,29 @@ void RenderSystem::buildViews(World& world, RenderFrame& frame) {
     }
 
     // Particles and trails are built once and shared by the views.
-    std::vector<std::pair<ParticleEmitter*, const std::vector<ParticleSprite>*>> emitters;
+    auto& emitters = emitters_;
+    emitters.clear();
     for (ParticleEmitter* e : LiveList<ParticleEmitter>::all())
         if (&e->world() == &world && e->isActiveAndEnabled() && e->particleCount() > 0)
             emitters.push_back({e, &e->sprites()});
-    std::vector<std::pair<TrailRenderer*, const std::vector<TrailVertex>*>> trails;
+    auto& trails = trails_;
+    trails.clear();
     for (TrailRenderer* t : LiveList<TrailRenderer>::all())
         if (&t->world() == &world && t->isActiveAndEnabled()) trails.push_back({t, &t->update()});
 
     const float shadowReach = frame.environment.shadowDistance * 2;
-    for (Camera* cam : Camera::allEnabled(world)) {
-        SceneView view;
+    Camera::allEnabled(world, cameras_);
+    // Each camera's view reuses the one of the frame before, lists emptied but kept.
+    if (frame.views.size() > cameras_.size()) frame.views.resize(cameras_.size());
+    while (frame.views.size() < cameras_.size()) frame.views.emplace_back();
+    for (size_t v = 0; v < cameras_.size(); ++v) {
+        Camera* cam = cameras_[v];
+        SceneView& view = frame.views[v];
+        view.items.clear();
+        view.shadowCasters.clear();
+        view.particles.clear();
+        view.trails.clear();
+        view.culledItems = 0;
         view.camera = cam->view();
         view.camera.screenSize = frame.screenSize;
         view.clearColour = cam->drawSky;
@@ -107,12 +131,11 @@ void RenderSystem::buildViews(World& world, RenderFrame& frame) {
             if (seen(*t) && points->size() >= 2)
                 view.trails.push_back({points->data(), points->size(), t->textureResolved().get(),
                                        t->additive ? BlendMode::Additive : BlendMode::Transparent});
-        frame.views.push_back(std::move(view));
     }
 }
 
 void RenderSystem::render(World& world) {
-    RenderFrame frame;
+    RenderFrame& frame = frame_;
     frame.screenSize = backend_->screenSize();
     frame.gameTime = world.time().time;
     const SceneLighting* lighting = SceneLighting::of(world);
@@ -120,7 +143,22 @@ void RenderSystem::render(World& world) {
     buildViews(world, frame);
 
     canvas_.setScreenSize(frame.screenSize);
-    for (Drawer& d : std::vector<Drawer>(drawers_)) d.draw(canvas_);  // a copy: drawers may unregister
+    // The list stays in place while it runs (no copy each frame): a drawer that unregisters one
+    // only marks it, and one added meanwhile waits for the next frame.
+    drawing_ = true;
+    for (size_t i = 0; i < drawers_.size(); ++i)
+        if (drawers_[i].handle != 0) drawers_[i].draw(canvas_);
+    drawing_ = false;
+    std::erase_if(drawers_, [](const Drawer& d) { return d.handle == 0; });
+    if (!addedWhileDrawing_.empty()) {
+        std::vector<Drawer> added = std::move(addedWhileDrawing_);
+        addedWhileDrawing_.clear();
+        for (Drawer& d : added) {
+            drawers_.push_back(std::move(d));
+            std::stable_sort(drawers_.begin(), drawers_.end(),
+                             [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+        }
+    }
     frame.ui = &canvas_;
 
     backend_->renderFrame(frame);

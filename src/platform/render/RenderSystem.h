@@ -14,6 +14,10 @@
 
 namespace ironlap {
 
+class Camera;
+class ParticleEmitter;
+class TrailRenderer;
+
 class RenderSystem : public WorldSystem {
 public:
     /// Receives the picture of a rendered frame (rows top down).
@@ -66,15 +70,24 @@ private:
         CaptureCallback done;
     };
     void buildViews(World& world, RenderFrame& frame);
+    struct Prepared;  // one renderer's values for this frame, shared by every view
 
     std::unique_ptr<RenderBackend> backend_;
     Environment environment_;
     Environment lastEnvironment_;
     UiCanvas canvas_;
     std::vector<Drawer> drawers_;
+    std::vector<Drawer> addedWhileDrawing_;  // joins drawers_ once the frame's drawers have run
+    bool drawing_ = false;                   // the drawers are running: removals only mark
     int nextDrawer_ = 1;
     std::vector<Capture> captures_;
     uint64_t frames_ = 0;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    RenderFrame frame_;
+    std::vector<Prepared> prepared_;
+    std::vector<std::pair<ParticleEmitter*, const std::vector<ParticleSprite>*>> emitters_;
+    std::vector<std::pair<TrailRenderer*, const std::vector<TrailVertex>*>> trails_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace ironlap

@@ -50,7 +50,11 @@ void UiCanvas::drawQuad(const std::array<Vec2, 4>& corners, const TexturePtr& te
 
 Vec2 UiCanvas::drawText(const Font& font, std::string_view text, Vec2 anchor, float pixelSize, Vec4 colour,
                         TextAlign align) {
-    const TextLayout layout = font.layout(text, pixelSize, align);
+    font.layout(layout_, text, pixelSize, align);
+    return drawLayout(layout_, anchor, colour);
+}
+
+Vec2 UiCanvas::drawLayout(const TextLayout& layout, Vec2 anchor, Vec4 colour) {
     // Snap the pen to whole pixels so that small text stays sharp.
     const Vec2 origin(std::round(anchor.x), std::round(anchor.y));
     for (const GlyphQuad& g : layout.glyphs)
@@ -61,14 +65,19 @@ Vec2 UiCanvas::drawText(const Font& font, std::string_view text, Vec2 anchor, fl
 
 Vec2 UiCanvas::drawTextInRect(const Font& font, std::string_view text, const Rect& rect, float pixelSize,
                               Vec4 colour, TextAlign align, TextVerticalAlign vertical) {
-    const TextLayout probe = font.layout(text, pixelSize, align);
+    font.layout(layout_, text, pixelSize, align);
+    return drawLayout(layout_, anchorInRect(layout_, rect, align, vertical), colour);
+}
+
+Vec2 UiCanvas::anchorInRect(const TextLayout& layout, const Rect& rect, TextAlign align,
+                            TextVerticalAlign vertical) {
     float x = rect.x;
     if (align == TextAlign::Centre) x += rect.width * 0.5f;
     if (align == TextAlign::Right) x += rect.width;
     float top = rect.y + rect.height;  // the block's top edge
-    if (vertical == TextVerticalAlign::Middle) top = rect.y + (rect.height + probe.height()) * 0.5f;
-    if (vertical == TextVerticalAlign::Bottom) top = rect.y + probe.height();
-    return drawText(font, text, {x, top - probe.ascent}, pixelSize, colour, align);
+    if (vertical == TextVerticalAlign::Middle) top = rect.y + (rect.height + layout.height()) * 0.5f;
+    if (vertical == TextVerticalAlign::Bottom) top = rect.y + layout.height();
+    return {x, top - layout.ascent};
 }
 
 void UiCanvas::clear() {

@@ -53,6 +53,11 @@ public:
     Vec2 drawTextInRect(const Font& font, std::string_view text, const Rect& rect, float pixelSize,
                         Vec4 colour, TextAlign align = TextAlign::Centre,
                         TextVerticalAlign vertical = TextVerticalAlign::Middle);
+    /// A text laid out before, with its first baseline at `anchor`; returns its size in pixels.
+    Vec2 drawLayout(const TextLayout& layout, Vec2 anchor, Vec4 colour);
+    /// Where drawTextInRect puts the first baseline of `layout` in `rect`.
+    static Vec2 anchorInRect(const TextLayout& layout, const Rect& rect, TextAlign align = TextAlign::Centre,
+                             TextVerticalAlign vertical = TextVerticalAlign::Middle);
 
     /// Later draws are cut to `clip` (pixels) until clearClip().
     void setClip(const Rect& clip) { clip_ = clip; }
@@ -70,6 +75,7 @@ private:
     Rect clip_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
+    TextLayout layout_;  // the text being drawn; reused so that text allocates nothing once grown
 };
 
 }  // namespace ironlap

@@ -16,7 +16,13 @@ void ProgressBar::setValue(float v) {
 
 ScreenRect ProgressBar::fillRect() const {
     ScreenRect r = screenRect();
-    r.width *= clampedValue();
+    if (fillUpwards) {
+        const float h = r.height * clampedValue();
+        r.y += r.height - h;
+        r.height = h;
+    } else {
+        r.width *= clampedValue();
+    }
     return r;
 }
 

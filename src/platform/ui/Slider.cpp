@@ -25,6 +25,7 @@ void Slider::dragTo(Vec2 point) {
 
 void Slider::appendDrawItems(UiDrawList& list) const {
     ProgressBar::appendDrawItems(list);
+    if (thumbWidth <= 0) return;  // a gauge without a thumb
     UiDrawItem thumb = drawItem(UiDrawKind::Rect);
     const ScreenRect bar = screenRect();
     const float w = thumbWidth * std::abs(transform().lossyScale().x);

@@ -16,6 +16,9 @@ public:
     std::string notifyOperation;    ///< operation sent with the new value, e.g. "OnMusicVolumeChange"
     float thumbWidth = 20;          ///< thumb width before scaling, px
     Vec4 thumbColor{1, 1, 1, 1};    ///< rgba 0..1
+    /// False: a gauge that code sets (the nitro button's fill); the player can neither drag nor
+    /// focus it, and a touch on it reaches what lies under it.
+    bool interactive = true;
 
     /// Sets the value (clamped to 0..1); when it changed, tells `notifyTarget`.
     void setValue(float v);
@@ -31,7 +34,8 @@ public:
             .field("notifyTarget", &Slider::notifyTarget)
             .field("notifyOperation", &Slider::notifyOperation)
             .field("thumbWidth", &Slider::thumbWidth)
-            .field("thumbColor", &Slider::thumbColor);
+            .field("thumbColor", &Slider::thumbColor)
+            .field("interactive", &Slider::interactive);
         describeBar(t);
     }
 };

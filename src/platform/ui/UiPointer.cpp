@@ -17,16 +17,19 @@ bool hasArea(const Widget& w) {
 template <class Fn>
 bool walk(const SceneObject& o, Fn&& visit) {
     if (!o.activeInHierarchy() || o.destroyPending()) return true;
-    for (Widget* w : o.getComponents<Widget>())
-        if (!visit(*w)) return false;
+    bool going = true;
+    o.forEachComponent<Widget>([&](Widget& w) {
+        if (going) going = visit(w);
+    });
+    if (!going) return false;
     for (const SceneObject* c : o.children())
         if (!walk(*c, visit)) return false;
     return true;
 }
 
 bool isControl(const Widget& w) {
-    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Slider*>(&w) ||
-           dynamic_cast<const TextInput*>(&w);
+    if (const auto* slider = dynamic_cast<const Slider*>(&w)) return slider->interactive;
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const TextInput*>(&w);
 }
 
 }  // namespace

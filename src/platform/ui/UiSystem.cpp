@@ -24,7 +24,8 @@ bool anyDown(const InputState& in, std::initializer_list<const char*> keys) {
 
 bool isFocusable(const Widget& w) {
     if (const auto* b = dynamic_cast<const Button*>(&w)) return b->isEnabled && b->isVisible();
-    return (dynamic_cast<const TextInput*>(&w) || dynamic_cast<const Slider*>(&w)) && w.isVisible();
+    if (const auto* slider = dynamic_cast<const Slider*>(&w)) return slider->interactive && w.isVisible();
+    return dynamic_cast<const TextInput*>(&w) && w.isVisible();
 }
 
 Vec2 centreOf(const ScreenRect& r) {
@@ -34,7 +35,7 @@ Vec2 centreOf(const ScreenRect& r) {
 template <class Fn>
 void walk(SceneObject& o, Fn&& visit) {
     if (!o.activeInHierarchy() || o.destroyPending()) return;
-    for (Widget* w : o.getComponents<Widget>()) visit(*w);
+    o.forEachComponent<Widget>([&](Widget& w) { visit(w); });
     for (SceneObject* c : o.children()) walk(*c, visit);
 }
 
@@ -63,22 +64,12 @@ void UiSystem::appendFocus(UiDrawList& list) const {
     const ScreenRect r = w->screenRect();
     const float m = focusMargin, t = focusThickness;
     const ScreenRect outer{r.x - m - t, r.y - m - t, r.width + 2 * (m + t), r.height + 2 * (m + t)};
-    const ScreenRect sides[] = {
-        {outer.x, outer.y, outer.width, t},                                 // top
-        {outer.x, outer.y + outer.height - t, outer.width, t},              // bottom
-        {outer.x, outer.y + t, t, outer.height - 2 * t},                    // left
-        {outer.x + outer.width - t, outer.y + t, t, outer.height - 2 * t},  // right
-    };
-    for (const ScreenRect& side : sides) {
-        UiDrawItem item;
-        item.kind = UiDrawKind::Rect;
-        item.rect = side;
-        item.color = focusColor;
-        item.alpha = w->effectiveAlpha();
-        item.depth = w->depth;
-        item.objectId = w->object().instanceId();
-        list.add(std::move(item));
-    }
+    UiDrawItem item;
+    item.color = focusColor;
+    item.alpha = w->effectiveAlpha();
+    item.depth = w->depth;
+    item.objectId = w->object().instanceId();
+    appendFrame(list, item, outer, t);
 }
 
 void UiSystem::beginFrame(World& world) {

@@ -11,9 +11,13 @@ namespace ironlap {
 
 UiAnchor Widget::resolvedAnchor() const {
     if (anchor != UiAnchor::Parent) return anchor;
-    for (const SceneObject* o = object().parent(); o; o = o->parent())
-        for (const Widget* w : o->getComponents<Widget>())
-            if (w->anchor != UiAnchor::Parent) return w->anchor;
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        UiAnchor found = UiAnchor::Parent;
+        o->forEachComponent<Widget>([&](const Widget& w) {
+            if (found == UiAnchor::Parent) found = w.anchor;
+        });
+        if (found != UiAnchor::Parent) return found;
+    }
     return UiAnchor::Centre;
 }
 
@@ -35,8 +39,9 @@ ScreenRect Widget::screenRect() const {
 float Widget::effectiveAlpha() const {
     float a = alpha;
     for (const SceneObject* o = &object(); o; o = o->parent())
-        for (const Panel* p : o->getComponents<Panel>())
-            if (p != this && p->enabled()) a *= p->alpha;
+        o->forEachComponent<Panel>([&](const Panel& p) {
+            if (&p != this && p.enabled()) a *= p.alpha;
+        });
     return std::clamp(a, 0.0f, 1.0f);
 }
 

@@ -262,7 +262,7 @@ TEST_F(NavigationTest, TextInputDrawsItsPlaceholderItsTextAndACaretWhileFocused)
         std::vector<std::string> out;
         int rects = 0;
         for (const UiDrawItem& item : buildUiDrawList(world).items) {
-            if (item.kind == UiDrawKind::Text) out.push_back(item.text);
+            if (item.kind == UiDrawKind::Text) out.emplace_back(item.text);
             if (item.kind == UiDrawKind::Rect) ++rects;
         }
         out.push_back(std::to_string(rects) + " rects");
