@@ -42,8 +42,10 @@ endfunction()
 # Precompiled headers: the standard library, glm and (for the tests) GoogleTest headers that
 # nearly every source includes are parsed once for all libraries and once for all tests, not once
 # a source: a source of ours reads about 120,000 lines of them. Two anchor targets build the
-# headers with the libraries' and the tests' flags; every other target reuses theirs.
-option(IRONLAP_PCH "Precompile the standard, glm and GoogleTest headers" ON)
+# headers with the libraries' and the tests' flags; every other target reuses theirs. On in the
+# sanitizer build only: at -O3, g++ 12 inlines std::string differently with the headers precompiled
+# and reports false -Warray-bounds errors in it (TrackBuilder.cpp, the race tests).
+option(IRONLAP_PCH "Precompile the standard, glm and GoogleTest headers" OFF)
 set(IRONLAP_PCH_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream> <functional> <map>
   <memory> <optional> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>
