@@ -39,6 +39,39 @@ function(ironlap_apply_flags target)
   endif()
 endfunction()
 
+# Precompiled headers: the standard library, glm and (for the tests) GoogleTest headers that
+# nearly every source includes are parsed once for all libraries and once for all tests, not once
+# a source: a source of ours reads about 120,000 lines of them. Two anchor targets build the
+# headers with the libraries' and the tests' flags; every other target reuses theirs. On in the
+# sanitizer build only: at -O3, g++ 12 inlines std::string differently with the headers precompiled
+# and reports false -Warray-bounds errors in it (TrackBuilder.cpp, the race tests).
+option(IRONLAP_PCH "Precompile the standard, glm and GoogleTest headers" OFF)
+set(IRONLAP_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream> <functional> <map>
+  <memory> <optional> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>
+  <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp>)
+
+function(ironlap_use_pch target kind)
+  if(NOT IRONLAP_PCH)
+    return()
+  endif()
+  set(anchor ironlap_pch_${kind})
+  if(NOT TARGET ${anchor})
+    add_library(${anchor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchAnchor.cpp)
+    target_link_libraries(${anchor} PRIVATE glm::glm)
+    if(kind STREQUAL "test")
+      target_link_libraries(${anchor} PRIVATE GTest::gtest)
+      target_compile_definitions(${anchor} PRIVATE IRONLAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      ironlap_test_flags(${anchor})
+      target_precompile_headers(${anchor} PRIVATE ${IRONLAP_PCH_HEADERS} <gtest/gtest.h>)
+    else()
+      ironlap_apply_flags(${anchor})
+      target_precompile_headers(${anchor} PRIVATE ${IRONLAP_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${anchor})
+endfunction()
+
 # ironlap_library(NAME SOURCES a.cpp ... DEPS lib ... [PRIVATE_DEPS lib ...])
 function(ironlap_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -49,6 +82,7 @@ function(ironlap_library name)
     target_link_options(${name} PUBLIC -fsanitize=address,undefined)
   endif()
   ironlap_apply_flags(${name})
+  ironlap_use_pch(${name} lib)
   ironlap_record_layer(${name} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_DEPS}" "${ARG_PRIVATE_DEPS}")
 endfunction()
 
@@ -61,6 +95,19 @@ function(ironlap_executable name)
   ironlap_record_layer(${name} ${CMAKE_CURRENT_SOURCE_DIR} "" "${ARG_DEPS}")
 endfunction()
 
+# The compile and link flags of a test executable.
+function(ironlap_test_flags target)
+  if(IRONLAP_SANITIZE)
+    # The code under test (every library, the test-support library) is instrumented; the test files
+    # themselves, mostly GoogleTest's macros, are not: instrumenting them doubled the sanitizer
+    # build's time for no finding, and the checks still catch what the tests make the game do.
+    target_compile_options(${target} PRIVATE ${IRONLAP_WARNINGS} -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  else()
+    ironlap_apply_flags(${target})
+  endif()
+endfunction()
+
 # ironlap_test(NAME SOURCES a.cpp ... DEPS lib ...): one GoogleTest executable, registered with CTest.
 # Each test is named "<executable>.<Suite>.<Test>" so that `ctest -R <executable>` picks them out.
 function(ironlap_test name)
@@ -69,15 +116,8 @@ function(ironlap_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE IRONLAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  if(IRONLAP_SANITIZE)
-    # The code under test (every library, the test-support library) is instrumented; the test files
-    # themselves, mostly GoogleTest's macros, are not: instrumenting them doubled the sanitizer
-    # build's time for no finding, and the checks still catch what the tests make the game do.
-    target_compile_options(${name} PRIVATE ${IRONLAP_WARNINGS} -fno-omit-frame-pointer)
-    target_link_options(${name} PRIVATE -fsanitize=address,undefined)
-  else()
-    ironlap_apply_flags(${name})
-  endif()
+  ironlap_test_flags(${name})
+  ironlap_use_pch(${name} test)
   set(test_properties "")
   if(IRONLAP_SANITIZE AND IRONLAP_GL_DRIVER AND IRONLAP_ASAN_RUNTIME)
     # Mesa unloads its software driver when a display closes; preloaded, it stays mapped, so that

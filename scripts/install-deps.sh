@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  git cmake ninja-build g++ pkg-config python3 clang-format
+  git cmake ninja-build g++ mold pkg-config python3 clang-format
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libbullet-dev libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core

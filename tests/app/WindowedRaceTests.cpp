@@ -46,6 +46,10 @@ protected:
         WindowSettings ws;
         ws.hidden = true;
         ws.vsync = false;
+        // A quarter of the default window's pixels: the checks below read shares of regions, and the
+        // software renderer's time goes with the pixel count (it halves these tests' time).
+        ws.width = 640;
+        ws.height = 360;
         DiagnosticCapture quiet;
         window_ = Window::open(ws);
         if (!window_) GTEST_SKIP() << "no display to open a window on";
