@@ -22,8 +22,6 @@
 
 namespace ironlap::testing {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 /// Records the "OnKill" messages a car receives.
 class KillProbe : public Component {
 public:

@@ -30,9 +30,6 @@
 
 namespace ironlap::testing {
 
-/// The frame time of the game's headless runs, s.
-constexpr float kFrame = 1.0f / 60.0f;
-
 /// What a race world is built with.
 struct RaceWorldSettings {
     /// The folder the World loads scenes, templates, meshes and sounds from.

@@ -21,6 +21,9 @@
 
 namespace ironlap::testing {
 
+/// The frame time of the game's headless runs, s.
+constexpr float kFrame = 1.0f / 60.0f;
+
 /// Stands in for the car's health component.
 class TestHealth : public Component, public HealthStatus {
 public:
