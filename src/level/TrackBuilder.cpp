@@ -149,7 +149,7 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
 
 void TrackBuilder::buildFinish(const TrackShape& shape) {
     const TrackFinishTrigger& f = shape.finish();
-    SceneObject& o = world().createObject("FinishLine", &object());
+    SceneObject& o = world().createObject(SimpleVehicle::kFinishLineName, &object());
     o.transform().setPositionAndRotation(f.centre, f.rotation);
     BoxCollider& box = o.addComponent<BoxCollider>();
     box.setSize(f.size);

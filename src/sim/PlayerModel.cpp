@@ -35,7 +35,7 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.reactionSeconds = 0.25f;
             p.lineWanderMetres = 1.2f;
             p.tiltNoise = 0.05f;
-            p.lookAheadScale = 0.9f;
+            p.lookAheadScale = 1.2f;
             p.tightTurnLookAhead = 6;
             break;
         case Skill::Novice:  // late, wandering, and surprised by hairpins
@@ -43,7 +43,7 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.lineWanderMetres = 2.5f;
             p.lineWanderSeconds = 1.5f;
             p.tiltNoise = 0.1f;
-            p.lookAheadScale = 0.8f;
+            p.lookAheadScale = 1.5f;
             p.edgeMargin = 3;
             break;
     }

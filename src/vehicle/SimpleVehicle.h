@@ -140,6 +140,9 @@ public:
     static constexpr int kFxLayer = 16;
     /// Clearance, m, that the respawn spot keeps from every other car.
     static constexpr float kRespawnClearance = 10;
+    /// The scene object of the finish trigger, whose local z points along the road: a respawn
+    /// keeps a car that is still racing on its own side of it.
+    static constexpr const char* kFinishLineName = "FinishLine";
 
     // ---- what the race report reads ----
     enum class RespawnCause { Killed, Stuck, Overturned };
@@ -194,7 +197,9 @@ public:
     void Respawn();
     /// The respawn point: the next waypoint, or the first spot along the road behind it, in 2 m
     /// steps, that is at least kRespawnClearance from every other car (the freest spot found
-    /// when the whole lap is taken). `heading` is the road's direction there.
+    /// when the whole lap is taken). `heading` is the road's direction there. A car that has not
+    /// finished stays on its side of the finish line: behind it on its last stretch, past it
+    /// just after the start.
     Vec3 RespawnPosition(Vec3* heading = nullptr) const;
     /// Explodes in place and respawns without the ghost layers (stuck or overturned).
     void Suicide();

@@ -211,6 +211,40 @@ Sequence SimpleVehicle::KickLater(float seconds) {
         rb->addForce(transform().forward() * (respawnForwardKick / 3.6f), ForceMode::VelocityChange);
 }
 
+namespace {
+
+constexpr float kFinishLineReach = 20;  // m either side of the line's middle that count as on it
+constexpr float kFinishLineMargin = 5;  // m between a respawned car's middle and the finish line
+
+/// Where the finish line crosses the road walked back from the next waypoint: `along` metres back
+/// along `path` (next waypoint first), on segment `segment`; `along` < 0 when it does not.
+struct FinishCrossing {
+    float along = -1;
+    size_t segment = 0;
+};
+
+FinishCrossing finishCrossing(const Transform& line, const std::vector<Vec3>& path) {
+    FinishCrossing crossing;
+    float walked = 0;
+    for (size_t seg = 0; seg + 1 < path.size(); ++seg) {
+        const Vec3 a = line.inverseTransformPoint(path[seg]);
+        const Vec3 b = line.inverseTransformPoint(path[seg + 1]);
+        const float length = glm::length(path[seg + 1] - path[seg]);
+        if (a.z > 0 && b.z <= 0) {  // walking back, from past the line to before it
+            const float t = a.z / (a.z - b.z);
+            if (std::fabs(a.x + (b.x - a.x) * t) < kFinishLineReach) {
+                crossing.along = walked + length * t;
+                crossing.segment = seg;
+                return crossing;
+            }
+        }
+        walked += length;
+    }
+    return crossing;
+}
+
+}  // namespace
+
 Vec3 SimpleVehicle::RespawnPosition(Vec3* heading) const {
     // Other cars' positions, once.
     std::vector<Vec3> others;
@@ -238,17 +272,43 @@ Vec3 SimpleVehicle::RespawnPosition(Vec3* heading) const {
     }
     if (!path.empty()) path.front() = nextWPpos;
 
+    // A car still racing comes back on its own side of the finish line: one on its last stretch
+    // (whose next waypoint may already lie past the line) behind it, so that it still crosses
+    // it; one that has just started ahead of it, so that it does not cross it again at once.
+    float before = 0;                                       // the spot at least this far back
+    float beyond = std::numeric_limits<float>::infinity();  // and no further back than this
+    if (const SceneObject* line = isFinished ? nullptr : world().find(kFinishLineName)) {
+        const FinishCrossing crossing = finishCrossing(line->transform(), path);
+        if (crossing.along >= 0) {
+            const Vec3 car = line->transform().inverseTransformPoint(transform().position());
+            const bool onLastStretch =
+                car.z < 0 && std::fabs(car.x) < kFinishLineReach && crossing.segment <= 1;
+            if (onLastStretch)
+                before = crossing.along + kFinishLineMargin;
+            else
+                beyond = std::max(0.0f, crossing.along - kFinishLineMargin);
+        }
+    }
+
     Vec3 best = nextWPpos;
-    float bestClearance = clearance(best);
+    float bestClearance = before > 0 ? -1.0f : clearance(best);
     Vec3 bestHeading = nextWPpos - previousWPPos;
     constexpr float kStep = 2;
-    for (size_t seg = 0; seg + 1 < path.size(); ++seg) {
+    float walked = 0;
+    for (size_t seg = 0; seg + 1 < path.size() && walked <= beyond; ++seg) {
         const Vec3 a = path[seg];
         const Vec3 b = path[seg + 1];
         const float length = glm::length(b - a);
         if (length < 1e-3f) continue;  // coinciding waypoints: nothing to walk
         const Vec3 u = (b - a) / length;
-        for (float along = 0; along <= length; along += kStep) {
+        // The walk's own 2 m steps, and the first allowed spot when that falls between them.
+        std::vector<float> stops;
+        if (before > walked && before <= walked + length) stops.push_back(before - walked);
+        for (float along = 0; along <= length; along += kStep) stops.push_back(along);
+        for (const float along : stops) {
+            const float back = walked + along;
+            if (back < before) continue;
+            if (back > beyond) break;
             const Vec3 p = a + u * along;
             const float c = clearance(p);
             if (c >= kRespawnClearance) {
@@ -261,6 +321,7 @@ Vec3 SimpleVehicle::RespawnPosition(Vec3* heading) const {
                 bestHeading = a - b;
             }
         }
+        walked += length;
     }
     if (heading) *heading = bestHeading;
     return best;

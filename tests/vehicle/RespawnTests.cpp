@@ -79,6 +79,52 @@ TEST_F(RespawnSpotTest, CoincidingWaypointsAreLeftOutWithAnError) {
     EXPECT_GE(glm::distance(spot, Vec3(0, 0, 100)), SimpleVehicle::kRespawnClearance);
 }
 
+TEST(RespawnSpot, ACarStillRacingComesBackOnItsOwnSideOfTheFinishLine) {
+    // A straight through the line at waypoint 0, travel along +z.
+    struct Case {
+        const char* what;
+        float carZ;
+        int nextWaypoint;
+        bool finished;
+        std::vector<float> others;  // z of the other cars on the centreline
+        float lowestZ, highestZ;    // where the spot may be
+    };
+    const Case cases[] = {
+        // Its next waypoint switched early, 3 m before the line: back behind the line, not 100 m on.
+        {"last stretch, next waypoint past the line", -3, 1, false, {}, -12, -4},
+        {"last stretch, jammed behind the line", -3, 1, false, {-6, -14}, -40, -20},
+        // Just after the start, the grid behind it: the walk back stops short of the line.
+        {"just started, cars all the way to the next waypoint",
+         5,
+         1,
+         false,
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104},
+         5,
+         100},
+        {"finished: no line to keep to", -3, 1, true, {}, 99, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceWorld w;
+        w.buildLoop(
+            {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {200, 0, 200}, {200, 0, -200}, {0, 0, -200}, {0, 0, -100}});
+        w.world.createObject(SimpleVehicle::kFinishLineName);  // on waypoint 0, facing +z
+        SimpleVehicle& car = w.addCar("Car", Vec3(0, 0, c.carZ));
+        car.currentWaypoint = c.nextWaypoint;
+        for (size_t i = 0; i < c.others.size(); ++i)
+            w.addCar("Other" + std::to_string(i), Vec3(0, 0, c.others[i]));
+        w.collect();
+        w.frames(1);
+        car.currentWaypoint = c.nextWaypoint;
+        car.UpdateWPData();
+        car.isFinished = c.finished;
+        const Vec3 spot = car.RespawnPosition();
+        EXPECT_GE(spot.z, c.lowestZ);
+        EXPECT_LE(spot.z, c.highestZ);
+        EXPECT_FLOAT_EQ(spot.x, 0);
+    }
+}
+
 class RespawnWatchTest : public DrivingTest {
 protected:
     SimpleVehicle* car = nullptr;
