@@ -61,6 +61,9 @@ void VehicleBotControl::start() {
     health.reset(object().componentImplementing<HealthStatus>());
     cars.clear();
     if (carsContainer) cars = findCarObjects(*carsContainer, &object());
+    carVehicles.clear();
+    for (const Ref<SceneObject>& car : cars)
+        carVehicles.emplace_back(car ? car->getComponent<SimpleVehicle>() : nullptr);
 }
 
 void VehicleBotControl::physicsStep() {
@@ -243,9 +246,9 @@ void VehicleBotControl::CalculateDistances() {
     frontDist = std::numeric_limits<float>::infinity();
 
     const Vec3 position = transform().position();
-    for (const Ref<SceneObject>& other : cars) {
-        SceneObject* car = other.get();
-        if (!car) continue;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        SceneObject* car = cars[i].get();
+        if (!car || outOfTheRace(i)) continue;
         const Vec3 p = car->transform().position();
         const Vec3 local = transform().inverseTransformPoint(p);
         const float dist = glm::distance(position, p);
@@ -342,6 +345,12 @@ void VehicleBotControl::NavigateTowardNormalPoint(float steeringCoeff) {
     const float length = glm::length(l);
     const float ratio = length > 0 ? l.x / length : 0.0f;
     car.inputSteer = stepSeconds() * ratio * steeringCoeff;
+}
+
+bool VehicleBotControl::outOfTheRace(size_t carIndex) const {
+    const SimpleVehicle* own = vehicle.get();
+    const SimpleVehicle* other = carIndex < carVehicles.size() ? carVehicles[carIndex].get() : nullptr;
+    return own && other && other->isFinished && !own->isFinished;
 }
 
 }  // namespace ironlap

@@ -82,6 +82,11 @@ private:
     std::optional<Vec3> overtakePoint(Vec3 target, float sideSign) const;
 
     std::vector<Ref<SceneObject>> cars;
+    /// The driving model of each of `cars`, same index (null where a car has none).
+    std::vector<Ref<SimpleVehicle>> carVehicles;
+    /// A car that has finished is out of the race: a bot still racing neither brakes for it nor
+    /// queues behind it (it passes through, as a ghost).
+    bool outOfTheRace(size_t carIndex) const;
     Ref<TrackData> trackData;
     Ref<Component> health;
     float frontDist = std::numeric_limits<float>::infinity();

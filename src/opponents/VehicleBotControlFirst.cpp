@@ -48,6 +48,9 @@ void VehicleBotControlFirst::start() {
     if (!vehicle) vehicle.reset(getComponent<SimpleVehicle>());
     cars.clear();
     if (carsContainer) cars = findCarObjects(*carsContainer, &object());
+    carVehicles.clear();
+    for (const Ref<SceneObject>& car : cars)
+        carVehicles.emplace_back(car ? car->getComponent<SimpleVehicle>() : nullptr);
     turningCheckDistance = glm::length(Vec2(turningCheckFrontDist, turningCheckSideDist));
 }
 
@@ -191,9 +194,9 @@ void VehicleBotControlFirst::CalculateDistances() {
     nearColRightFront = false;
     frontDist = std::numeric_limits<float>::infinity();
     const Vec3 position = transform().position();
-    for (const Ref<SceneObject>& other : cars) {
-        SceneObject* car = other.get();
-        if (!car) continue;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        SceneObject* car = cars[i].get();
+        if (!car || outOfTheRace(i)) continue;
         const Vec3 p = car->transform().position();
         const Vec3 local = transform().inverseTransformPoint(p);
         const float dist = glm::distance(position, p);
@@ -261,6 +264,12 @@ void VehicleBotControlFirst::StartHandBraking() {
         car->HandBrake = true;
     }
     handBrakeTimer = 0;
+}
+
+bool VehicleBotControlFirst::outOfTheRace(size_t carIndex) const {
+    const SimpleVehicle* own = vehicle.get();
+    const SimpleVehicle* other = carIndex < carVehicles.size() ? carVehicles[carIndex].get() : nullptr;
+    return own && other && other->isFinished && !own->isFinished;
 }
 
 }  // namespace ironlap

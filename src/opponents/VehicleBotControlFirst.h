@@ -75,6 +75,11 @@ private:
     void findPassingStrength();
 
     std::vector<Ref<SceneObject>> cars;
+    /// The driving model of each of `cars`, same index (null where a car has none).
+    std::vector<Ref<SimpleVehicle>> carVehicles;
+    /// A car that has finished is out of the race: a bot still racing neither brakes for it nor
+    /// queues behind it (it passes through, as a ghost).
+    bool outOfTheRace(size_t carIndex) const;
     float turningCheckDistance = 0;
     bool isAlive = true;
     float frontDist = std::numeric_limits<float>::infinity();

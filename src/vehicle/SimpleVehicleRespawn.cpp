@@ -144,8 +144,10 @@ void SimpleVehicle::KillAnimationEnded() {
 
 void SimpleVehicle::setGhost(bool ghost) {
     isGhost = ghost;
+    // A car across the finish line stays on the ghost layer: parked or cruising after the
+    // line, a pack of finished cars would otherwise hold a car still racing behind it for good.
     for (const Ref<Collider>& c : colliders)
-        if (c) c->object().setLayer(ghost ? kGhostLayer : kCarLayer);
+        if (c) c->object().setLayer(ghost || isFinished ? kGhostLayer : kCarLayer);
 }
 
 Sequence SimpleVehicle::RespawnAfterKill() {

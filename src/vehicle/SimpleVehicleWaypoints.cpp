@@ -127,6 +127,7 @@ void SimpleVehicle::Finish() {
     }
     ControlledByPlayer = false;
     isFinished = true;
+    setGhost(isGhost);  // across the line for good: it passes through the cars still racing
     inputTorque = 0;
     inputBreak = 0.5f;
     object().broadcast("StartHandBraking", 0.5f);

@@ -1,6 +1,7 @@
 // The bot driver: braking for the waypoints, the hand brake, overtaking, pickups and steering.
 
 #include "opponents/VehicleBotControl.h"
+#include "platform/physics/Collider.h"
 #include "support/RaceTest.h"
 
 namespace ironlap::testing {
@@ -161,6 +162,29 @@ TEST_F(BotDriverTest, TooCloseBehindACarPullsTheHandBrakeForAQuarterSecond) {
     EXPECT_TRUE(bot->willTakeBonus);
     EXPECT_EQ(car->fakeOvertackingBoostCoeff, 1.1f);
     EXPECT_EQ(car->targetNormalPoint, nitro.object().transform().position());
+}
+
+TEST_F(BotDriverTest, ACarAcrossTheFinishLineIsOutOfTheRace) {
+    // A finished car crawling just ahead neither pulls the hand brake nor blocks the way of a bot
+    // still racing, and it has gone to the ghost layer: a pack of them cruising after the line
+    // once held a car behind it at 17 km/h until the race's time ran out.
+    placeBot(Vec3(-3, 0, 20), 25);
+    SceneObject& ahead = carAt("Ahead", Vec3(0, 0, 6));
+    collect();
+    step();
+    SimpleVehicle& finished = *ahead.getComponent<SimpleVehicle>();
+    finished.Finish();
+    car->CountDownFinished();
+    step(15);  // past the quarter second of a hand brake pulled before the other car finished
+    EXPECT_FALSE(car->HandBrake);
+    EXPECT_EQ(bot->frontCar(), nullptr);
+    for (const Ref<Collider>& c : finished.colliders)
+        EXPECT_EQ(c->object().layer(), SimpleVehicle::kGhostLayer);
+
+    // Across the line itself, the bot sees the other finished car again.
+    car->Finish();
+    step();
+    EXPECT_EQ(bot->frontCar(), &ahead);
 }
 
 TEST_F(BotDriverTest, BoxedInOnBothSidesBrakesAndCancelsTheBoost) {
