@@ -8,11 +8,14 @@
 #include <string>
 
 #include "combat/CarHealth.h"
+#include "combat/CombatComponents.h"
 #include "combat/MachineGun.h"
 #include "combat/ManualNitro.h"
 #include "core/CustomEventHandler.h"
 #include "core/NickNames.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Font.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
@@ -20,6 +23,7 @@
 #include "progression/CoinsStrategy.h"
 #include "progression/MenuBarsController.h"
 #include "progression/PlayerStats.h"
+#include "progression/ProgressionComponents.h"
 #include "progression/RandomNaming.h"
 #include "progression/ShopItemParams.h"
 #include "support/RaceTest.h"
@@ -83,6 +87,30 @@ TEST_F(ProgressionWorld, ThePlayersCarPaysACoinOncePerPassAndTheCoinComesBack) {
     EXPECT_EQ(counter.lastMilestone, 1);
     EXPECT_EQ(stored("Ach1"), 1);
     EXPECT_EQ(stored("Achievement1"), 1);
+}
+
+TEST_F(ProgressionWorld, TheRaceTemplatesLoadAndTheCoinTemplateIsACoin) {
+    registerCombatComponents();
+    registerRenderComponents();
+    registerPhysicsComponents();
+    registerProgressionComponents();
+    const SceneObject* coinTemplate = world.loadTemplate("templates/items/Coin.json");
+    const SceneObject* raceTemplate = world.loadTemplate("templates/race/Progression.json");
+    ASSERT_TRUE(coinTemplate && raceTemplate) << diagnostics->entries().front().text;
+    SceneObject& coinObject = world.instantiate(*coinTemplate, Vec3(0, 0, 30), Quat(1, 0, 0, 0));
+    SceneObject& progression = world.instantiate(*raceTemplate, Vec3(0), Quat(1, 0, 0, 0));
+    EXPECT_NE(progression.getComponent<RandomNaming>(), nullptr);
+    EXPECT_NE(progression.getComponent<CoinsManager>(), nullptr);
+    CoinsStrategy* c = coinObject.getComponent<CoinsStrategy>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(coinObject.children().empty());
+    frames(1);
+    EXPECT_EQ(diagnostics->count(Severity::Error, ".json"), 0);  // (the bare track fixture has errors of its own)
+    SimpleVehicle& player = addCar("Car1", {0, 0, 0}, 0, {.player = true});
+    ComponentHooks::triggerEnter(*c, colliderOf(player));
+    EXPECT_TRUE(c->isTaken);
+    EXPECT_FALSE(coinObject.children().front()->activeSelf());
+    EXPECT_EQ(stored("Coins"), 1);
 }
 
 TEST_F(ProgressionWorld, BotsDrawNewNamesAtEachCountdownAndThePlayerKeepsHis) {
