@@ -15,8 +15,8 @@
 #include "core/NickNames.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Font.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
 #include "progression/CoinsManager.h"
@@ -105,7 +105,8 @@ TEST_F(ProgressionWorld, TheRaceTemplatesLoadAndTheCoinTemplateIsACoin) {
     ASSERT_NE(c, nullptr);
     ASSERT_FALSE(coinObject.children().empty());
     frames(1);
-    EXPECT_EQ(diagnostics->count(Severity::Error, ".json"), 0);  // (the bare track fixture has errors of its own)
+    EXPECT_EQ(diagnostics->count(Severity::Error, ".json"),
+              0);  // (the bare track fixture has errors of its own)
     SimpleVehicle& player = addCar("Car1", {0, 0, 0}, 0, {.player = true});
     ComponentHooks::triggerEnter(*c, colliderOf(player));
     EXPECT_TRUE(c->isTaken);
