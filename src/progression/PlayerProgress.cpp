@@ -1,6 +1,7 @@
 #include "progression/PlayerProgress.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/NickNames.h"
 #include "platform/engine/Diagnostics.h"
@@ -24,14 +25,15 @@ int PlayerProgress::checkSavedProgress(const ProgressLimits& limits) {
     clampKey(SettingsKeys::Coins, 0, kMostCoins);
     clampKey(SettingsKeys::LevelNumber, 1, levels);
     clampKey(SettingsKeys::WinLevels, 0, levels);
-    clampKey(SettingsKeys::MyColour, 0, kMostCoins);
+    constexpr int kNoLimit = std::numeric_limits<int>::max();
+    clampKey(SettingsKeys::MyColour, 0, kNoLimit);
     for (const SettingsKey<int>* flag : {&SettingsKeys::FirstTimeRun, &SettingsKeys::FirstTimeTutorRun})
         clampKey(*flag, 0, 1);
     for (int n = 1; n <= 5; ++n) clampKey(SettingsKeys::Ach(n), 0, 1);
     for (const std::string& key : settings_.keysStartingWith(SettingsKeys::kShopItemPrefix))
         if (key.ends_with(SettingsKeys::kShopItemSuffix)) clampKey(SettingsKey<int>{key, 0}, 0, 1);
     for (const std::string_view stat : SettingsKeys::statNames)
-        clampKey(SettingsKeys::playersLevel(stat), 0, kMostCoins);
+        clampKey(SettingsKeys::playersLevel(stat), 0, kNoLimit);
 
     // Ownership of cars the garage doesn't have: reported, left in place, never counted.
     for (const std::string& key : settings_.keysStartingWith(SettingsKeys::kInCollectionPrefix)) {
