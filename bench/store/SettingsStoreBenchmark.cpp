@@ -110,6 +110,34 @@ void BM_HasKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+/// A car bought: the price and the ownership, as two writes or as one group of both.
+void BM_BuyCar(benchmark::State& state, bool grouped) {
+    BenchFile where;
+    auto store = makeStore(state.range(0) != 0, where);
+    int i = 0;
+    for (auto _ : state) {
+        if (grouped) store->beginGroup();
+        store->setInt("Coins", 1000 - i % 100);
+        store->setString("InCollectionCar" + std::to_string(i % 12 + 1), "True");
+        if (grouped) store->endGroup();
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+void BM_BuyCarTwoWrites(benchmark::State& state) {
+    BM_BuyCar(state, false);
+}
+void BM_BuyCarGrouped(benchmark::State& state) {
+    BM_BuyCar(state, true);
+}
+
+/// The keys of one pattern listed ("InCollection" + any car, among 215 keys).
+void BM_KeysStartingWith(benchmark::State& state) {
+    BenchFile where;
+    auto store = makeStore(state.range(0) != 0, where);
+    for (auto _ : state) benchmark::DoNotOptimize(store->keysStartingWith("InCollection"));
+}
+
 void BM_Open(benchmark::State& state) {
     BenchFile where;
     makeStore(true, where);
@@ -127,6 +155,9 @@ IRONLAP_BOTH_BACKENDS(BM_GetInt);
 IRONLAP_BOTH_BACKENDS(BM_GetString);
 IRONLAP_BOTH_BACKENDS(BM_GetMissing);
 IRONLAP_BOTH_BACKENDS(BM_HasKey);
+IRONLAP_BOTH_BACKENDS(BM_BuyCarTwoWrites)->UseRealTime();
+IRONLAP_BOTH_BACKENDS(BM_BuyCarGrouped)->UseRealTime();
+IRONLAP_BOTH_BACKENDS(BM_KeysStartingWith);
 BENCHMARK(BM_Open)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/ProgressionComponents.h"
 #include "race/RaceComponents.h"
 #include "shell/LoadingScene.h"
 #include "sim/PlayerAutopilot.h"
@@ -58,6 +59,7 @@ void registerAllComponents() {
     registerCameraComponents();
     registerGameAudioComponents();
     registerGameUiComponents();
+    registerProgressionComponents();
     registerGameComponents();
 }
 

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/SettingsKeys.h"
 #include "platform/store/SettingsStore.h"
@@ -52,6 +53,15 @@ public:
     void remove(const SettingsKey<T>& key) {
         store_->deleteKey(key.name);
     }
+
+    /// The stored keys that begin with `prefix` (for the keys built from a pattern).
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const {
+        return store_->keysStartingWith(prefix);
+    }
+
+    /// The writes made while the returned object lives are saved as one (SettingsWriteGroup):
+    ///   { auto together = settings.group(); settings.set(...); settings.set(...); }
+    [[nodiscard]] SettingsWriteGroup group() { return SettingsWriteGroup(*store_); }
 
 private:
     SettingsStore* store_;

@@ -3,7 +3,7 @@
 namespace ironlap::SettingsKeys {
 
 SettingsKey<std::string> InCollection(std::string_view carObjectName) {
-    return {"InCollection" + std::string(carObjectName), ""};
+    return {std::string(kInCollectionPrefix) + std::string(carObjectName), ""};
 }
 
 const SettingsKey<int>& upgradeEffect(UpgradeEffects effect) {
@@ -11,7 +11,7 @@ const SettingsKey<int>& upgradeEffect(UpgradeEffects effect) {
 }
 
 SettingsKey<int> ShopItemActivated(std::string_view itemName) {
-    return {"ShopItem" + std::string(itemName) + "Activated", 0};
+    return {std::string(kShopItemPrefix) + std::string(itemName) + std::string(kShopItemSuffix), 0};
 }
 
 SettingsKey<int> playersLevel(std::string_view statName) {

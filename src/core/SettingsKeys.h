@@ -64,6 +64,8 @@ inline constexpr std::string_view kOwned = "True";
 /// "InCollection" + the car's object name ("InCollectionCar1"): the car is owned when this holds
 /// a non-empty string (kOwned when written by the game).
 SettingsKey<std::string> InCollection(std::string_view carObjectName);
+/// What every ownership key begins with.
+inline constexpr std::string_view kInCollectionPrefix = "InCollection";
 
 // ---- first start ----
 /// 1 once the naming window has been offered at the first start.
@@ -88,6 +90,11 @@ const SettingsKey<int>& upgradeEffect(UpgradeEffects effect);
 /// "ShopItem" + item name + "Activated": 1 while the upgrade item is switched on, 0 or missing
 /// when it is off.
 SettingsKey<int> ShopItemActivated(std::string_view itemName);
+/// The two ends of an upgrade item's key.
+inline constexpr std::string_view kShopItemPrefix = "ShopItem";
+inline constexpr std::string_view kShopItemSuffix = "Activated";
+/// The stat table's stat names, by StatsNames index (Weapon 0, Engine 1, Armor 2, Nitro 3).
+inline constexpr std::array<std::string_view, 4> statNames{"Weapon", "Engine", "Armor", "Nitro"};
 /// "playersLevel" + stat name ("Weapon", "Engine", "Armor", "Nitro"): the stat table's level.
 SettingsKey<int> playersLevel(std::string_view statName);
 /// The stat table's own coin count. Written only.

@@ -7,6 +7,9 @@
 
 namespace ironlap {
 
+// Both bring every saved value into its range once the store is installed
+// (PlayerProgress::checkSavedProgress), with a warning naming each key they repair.
+
 /// Installs the player's settings file ($XDG_DATA_HOME/ironlap/settings.db or the home folder's)
 /// as the game's store. Without a usable file the store keeps the values in memory, with an error.
 void openPlayerSettings();

@@ -6,12 +6,12 @@
 // any of this (it was reported at creation).
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "core/CustomEventHandler.h"
 #include "core/EffectPool.h"
+#include "core/NickNames.h"
 #include "core/Settings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -347,15 +347,17 @@ Sequence SimpleVehicle::Blinking(float seconds) {
 }
 
 void SimpleVehicle::MakeNickname() {
-    // Bots take their names from the scene's name generator when it is there.
+    // Bots draw a new name from the scene's name generator at every countdown; without one they
+    // keep their authored nicknames. The player's car keeps the player's name.
+    if (!ControlledByPlayer)
+        if (BotNaming* naming = BotNaming::instance()) nickName = naming->GetRandomName();
     SetNameLabel();
 }
 
 void SimpleVehicle::MakePlayerNickName() {
-    std::string name = gameSettings().get(SettingsKeys::PlayerName);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    nickName = name;
+    // The stored name is cleaned again: a settings file may hold anything.
+    std::string name = cleanPlayerName(gameSettings().get(SettingsKeys::PlayerName));
+    nickName = upperCaseName(name.empty() ? SettingsKeys::PlayerName.fallback : name);
     SetNameLabel();
 }
 

@@ -88,6 +88,9 @@ public:
     /// Runs one frame of `frameSeconds` of real time.
     void runFrame(float frameSeconds);
     Random& random() { return random_; }
+    /// The seed the World was made with (WorldSettings::seed), for generators of their own that
+    /// must not take numbers from random() (and so change what it gives the rest of the game).
+    uint64_t seed() const { return settings_.seed; }
 
     // ---- objects ----
     /// Makes a live object (a root unless `parent` is given).

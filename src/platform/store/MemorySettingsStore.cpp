@@ -48,4 +48,11 @@ void MemorySettingsStore::deleteAll() {
     values_.clear();
 }
 
+std::vector<std::string> MemorySettingsStore::keysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 }  // namespace ironlap

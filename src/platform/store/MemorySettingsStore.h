@@ -22,6 +22,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override;
 
     /// Number of keys held.
     std::size_t size() const { return values_.size(); }

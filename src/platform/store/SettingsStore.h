@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ironlap {
 
@@ -43,6 +44,33 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     /// Removes every key.
     virtual void deleteAll() = 0;
+
+    /// Every key that begins with `prefix` (case-sensitive), in byte order.
+    virtual std::vector<std::string> keysStartingWith(std::string_view prefix) const = 0;
+
+    /// Opens a group of writes that are saved as one: until the group ends, a process killed at
+    /// any moment keeps none of them. Groups nest; the outermost end saves them all. Reads inside
+    /// the group see its writes. Use SettingsWriteGroup rather than calling these directly.
+    virtual void beginGroup() {}
+    /// Ends the group opened last; the outermost end commits, and when that fails (disk full)
+    /// the whole group is undone, with an error naming the file.
+    virtual void endGroup() {}
+};
+
+/// The writes made during this object's life are saved together (SettingsStore::beginGroup):
+///
+///   SettingsWriteGroup together(settingsStore());
+///   store.setInt("Coins", coins - price);
+///   store.setString("InCollectionCar2", "True");
+class SettingsWriteGroup {
+public:
+    explicit SettingsWriteGroup(SettingsStore& store) : store_(store) { store_.beginGroup(); }
+    ~SettingsWriteGroup() { store_.endGroup(); }
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
+
+private:
+    SettingsStore& store_;
 };
 
 /// The store that game code reads and writes. Before any install it is an in-memory store (so a

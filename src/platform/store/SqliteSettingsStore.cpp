@@ -241,11 +241,19 @@ bool SqliteSettingsStore::prepareStatements() {
                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                put_) &&
            prepare("SELECT 1 FROM settings WHERE key = ?1", has_) &&
-           prepare("DELETE FROM settings WHERE key = ?1", remove_) && prepare("DELETE FROM settings", clear_);
+           prepare("DELETE FROM settings WHERE key = ?1", remove_) &&
+           prepare("DELETE FROM settings", clear_) &&
+           // substr and length count characters of text alike; = compares bytes (case-sensitive).
+           prepare("SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key",
+                   prefixed_) &&
+           prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_);
 }
 
 void SqliteSettingsStore::closeDatabase() {
-    for (sqlite3_stmt** statement : {&get_, &put_, &has_, &remove_, &clear_}) {
+    if (groupDepth_ > 0 && rollback_) sqlite3_step(rollback_);  // a group never ended is not saved
+    groupDepth_ = 0;
+    for (sqlite3_stmt** statement :
+         {&get_, &put_, &has_, &remove_, &clear_, &prefixed_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -360,6 +368,41 @@ void SqliteSettingsStore::deleteAll() {
     StatementScope scope(clear_);
     if (sqlite3_step(clear_) != SQLITE_DONE)
         logError("Can't delete the settings in " + describe() + ": " + sqlite3_errmsg(db_));
+}
+
+std::vector<std::string> SqliteSettingsStore::keysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    if (!prefixed_) return keys;
+    StatementScope scope(prefixed_);
+    bindText(prefixed_, 1, prefix);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(prefixed_)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prefixed_, 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(prefixed_, 0)));
+    }
+    if (rc != SQLITE_DONE)
+        logError("Can't list the settings starting with " + inQuotes(prefix) + " in " + describe() + ": " +
+                 sqlite3_errmsg(db_));
+    return keys;
+}
+
+void SqliteSettingsStore::beginGroup() {
+    if (!begin_ || groupDepth_++ > 0) return;
+    StatementScope scope(begin_);
+    if (sqlite3_step(begin_) != SQLITE_DONE)
+        logError("Can't start a group of settings writes in " + describe() + ": " + sqlite3_errmsg(db_) +
+                 "; its writes are saved one by one");
+}
+
+void SqliteSettingsStore::endGroup() {
+    if (!commit_ || groupDepth_ == 0 || --groupDepth_ > 0) return;
+    if (sqlite3_get_autocommit(db_)) return;  // the group never got its transaction
+    StatementScope scope(commit_);
+    if (sqlite3_step(commit_) == SQLITE_DONE) return;
+    logError("Can't save a group of settings writes in " + describe() + ": " + sqlite3_errmsg(db_) +
+             "; none of them was kept");
+    StatementScope undo(rollback_);
+    sqlite3_step(rollback_);
 }
 
 }  // namespace ironlap

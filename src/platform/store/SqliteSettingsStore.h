@@ -47,6 +47,9 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override;
+    void beginGroup() override;
+    void endGroup() override;
 
     /// The settings file this store was asked to use.
     const std::filesystem::path& file() const { return file_; }
@@ -88,6 +91,11 @@ private:
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* prefixed_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    int groupDepth_ = 0;  ///< groups open (SettingsStore::beginGroup); the outermost owns the transaction
 };
 
 }  // namespace ironlap

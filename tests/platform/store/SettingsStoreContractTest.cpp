@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "platform/engine/Diagnostics.h"
@@ -105,6 +107,37 @@ TEST_P(SettingsStoreContract, DeleteKeyRemovesOneKeyAndDeleteAllEveryKey) {
     EXPECT_FALSE(store->hasKey("PlayerName"));
     store->setInt("Coins", 1);  // still usable afterwards
     EXPECT_EQ(store->getInt("Coins"), 1);
+}
+
+TEST_P(SettingsStoreContract, KeysStartingWithAPrefixAreListedInByteOrder) {
+    for (const char* key : {"InCollectionCar2", "InCollectionCar1", "incollectionCar3", "InCollection",
+                            "In%Collection", "InCollectionCar\xC3\xA9", "Coins"})
+        store->setString(key, "True");
+    EXPECT_EQ(store->keysStartingWith("InCollection"),
+              (std::vector<std::string>{"InCollection", "InCollectionCar1", "InCollectionCar2",
+                                        "InCollectionCar\xC3\xA9"}));
+    // Nothing of the prefix is a pattern: "%" and "_" match only themselves.
+    EXPECT_EQ(store->keysStartingWith("In%"), (std::vector<std::string>{"In%Collection"}));
+    EXPECT_TRUE(store->keysStartingWith("In_").empty());
+    EXPECT_EQ(store->keysStartingWith("").size(), 7u);
+}
+
+TEST_P(SettingsStoreContract, AGroupOfWritesIsReadBackInsideAndAfterIt) {
+    store->setInt("Coins", 100);
+    {
+        SettingsWriteGroup together(*store);
+        store->setInt("Coins", 70);
+        {
+            SettingsWriteGroup inner(*store);  // nested: saved with the outer group
+            store->setString("InCollectionCar2", "True");
+        }
+        EXPECT_EQ(store->getInt("Coins"), 70);
+        EXPECT_TRUE(store->hasKey("InCollectionCar2"));
+    }
+    EXPECT_EQ(store->getInt("Coins"), 70);
+    EXPECT_EQ(store->getString("InCollectionCar2"), "True");
+    store->setInt("Coins", 5);  // writes after the group are saved one by one again
+    EXPECT_EQ(store->getInt("Coins"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsStoreContract, ::testing::ValuesIn(kBackends),

@@ -87,6 +87,34 @@ TEST_P(StoreFault, LeavesTheFileAsFoundAndRunsOnWhatItCouldRead) {
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreFault, ::testing::ValuesIn(kFaults),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST(StoreGroup, AGroupThatCantBeSavedIsUndoneWhole) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder / "settings.db";
+    {
+        SqliteSettingsStore store(file);
+        store.setInt("Coins", 10);
+    }
+    {
+        test::FaultyVfs vfs(Fault::DiskFull);
+        DiagnosticCapture diagnostics;
+        SqliteSettingsStore store(file, {.busyTimeoutMs = 0});
+        {
+            SettingsWriteGroup together(store);
+            store.setInt("Coins", 0);
+            store.setString("InCollectionCar2", "True");
+        }
+        // Neither the price nor the car: the session goes on with what it had.
+        EXPECT_EQ(store.getInt("Coins"), 10);
+        EXPECT_FALSE(store.hasKey("InCollectionCar2"));
+        ASSERT_EQ(diagnostics.count(Severity::Error, "Can't save a group of settings writes in \"" +
+                                                         file.string() + "\": database or disk is full"),
+                  1);
+    }
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(store.getInt("Coins"), 10);
+    EXPECT_FALSE(store.hasKey("InCollectionCar2"));
+}
+
 TEST(StoreText, TextOfAFileKeptInUtf16ReadsAsUtf8) {
     test::TempFolder folder;
     const std::filesystem::path file = folder / "settings.db";
