@@ -21,10 +21,13 @@ namespace {
 
 constexpr int kCarPrice = 30;
 
-/// Operation i of the scripted career: a coin picked up, and every 40th step a car bought.
+/// Operation i of the scripted career: a coin picked up, or every 40th step a car bought. Each
+/// step is one operation, so that a kill between steps is a kill between groups of writes.
 void careerStep(PlayerProgress& progress, int i) {
-    progress.collectCoin();
-    if (i % 40 == 39) progress.buyCar("Car" + std::to_string(i / 40 + 2), kCarPrice);
+    if (i % 40 == 39)
+        progress.buyCar("Car" + std::to_string(i / 40 + 2), kCarPrice);
+    else
+        progress.collectCoin();
 }
 
 /// What the store holds after the first `steps` operations of the career on a fresh file.
