@@ -12,12 +12,14 @@
 #include "core/CustomEventHandler.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/os/ScreenCapture.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/Window.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "race/GameFlowController.h"
+#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 namespace {
@@ -153,6 +155,58 @@ TEST_F(WindowedRaceTest, ThePauseAndCrashWindowsAreDrawnOverTheRace) {
     EXPECT_GT(share(crash, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b < p.r + 0.1f; }), 0.8f);
     EXPECT_GT(share(crash, {0.31f, 0.55f, 0.47f, 0.6f}, [](Vec4 p) { return p.b > 0.5f && p.r < 0.3f; }),
               0.5f);
+}
+
+// The result window's two looks as drawn, and the crash flash: a win under a yellow "YOU WON!",
+// a loss under a red "RACE OVER", and the red flash over the race when the player's car is
+// destroyed. The player finishes where it stands (the race flow's development finish), leading
+// for the win and after stalling on the grid for the loss. Pictures as above.
+TEST_F(WindowedRaceTest, TheResultWindowLooksWonOrLostAndTheCrashFlashesRed) {
+    DiagnosticCapture quiet;
+    auto yellow = [](Vec4 p) { return p.r > 0.9f && p.g > 0.7f && p.b < 0.35f; };
+    auto red = [](Vec4 p) { return p.r > 0.8f && p.g < 0.45f && p.b < 0.4f; };
+    const Region title{0.35f, 0.08f, 0.65f, 0.17f};
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        auto world = makeWindowedWorld(*window_, {.seed = 7, .ads = false});
+        ASSERT_TRUE(world->loadSceneNow("Level1"));
+        RenderSystem* render = RenderSystem::of(*world);
+        auto frame = [&] {
+            window_->pollEvents();
+            world->runFrame(1.0f / 60);
+            window_->swap();
+        };
+        SimpleVehicle* player = world->find("Cars/Car1")->getComponent<SimpleVehicle>();
+        while (world->time().time < 5.5) frame();
+        if (!win) player->body()->setKinematic(true);  // held on the grid while the others drive off
+        while (world->time().time < 9) frame();
+        ASSERT_EQ(player->currentPlaceOnTheTrack == 1, win);
+        world->find("GameFlow")->getComponent<GameFlowController>()->FakeWin();
+        for (int i = 0; i < 20; ++i) frame();
+        Image picture;
+        render->requestCapture([&picture](const Image& img) { picture = img; });
+        for (int i = 0; i < 3 && picture.empty(); ++i) frame();
+        ASSERT_FALSE(picture.empty());
+        if (const char* folder = std::getenv("IRONLAP_WINDOW_PICTURES"))
+            ScreenCapture::writePng(picture,
+                                    std::filesystem::path(folder) / (win ? "result.png" : "result-lost.png"));
+        EXPECT_GT(share(picture, title, win ? yellow : red), 0.05f);
+        EXPECT_LT(share(picture, title, win ? red : yellow), 0.01f);
+
+        if (win) continue;
+        // The crash flash over the race: retry, then the player's car destroyed.
+        world->find("Screens/Result/Retry")->getComponent<Button>()->click();
+        while (world->time().timeSinceSceneLoad < 8) frame();
+        CustomEventHandler::PlayerKilled.raise();
+        for (int i = 0; i < 6; ++i) frame();
+        Image flash;
+        render->requestCapture([&flash](const Image& img) { flash = img; });
+        for (int i = 0; i < 3 && flash.empty(); ++i) frame();
+        ASSERT_FALSE(flash.empty());
+        if (const char* folder = std::getenv("IRONLAP_WINDOW_PICTURES"))
+            ScreenCapture::writePng(flash, std::filesystem::path(folder) / "crash-flash.png");
+        EXPECT_GT(share(flash, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b < p.r + 0.1f; }), 0.8f);
+    }
 }
 
 }  // namespace
