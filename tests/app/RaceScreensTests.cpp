@@ -135,6 +135,7 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
     EXPECT_EQ(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
     EXPECT_TRUE(shown("Screens/Result/WinTitle"));
     EXPECT_FALSE(shown("Screens/Result/LoseTitle"));
+    EXPECT_TRUE(shown("Screens/Result/Next"));
     EXPECT_EQ(world->find("Screens/Result/Next")->getComponent<Label>()->text, "NEXT LEVEL");
     EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 1);
     EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
@@ -191,9 +192,10 @@ TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) 
     EXPECT_LT(world->time().timeSinceSceneLoad, 0.1);
 }
 
-// A race lost: the result window shows the lose look (title, message with the place), the continue
-// button says RETRY and races the level again, and only the loss count is written.
-TEST_F(RaceScreensTest, ALostRaceLooksLostAndItsButtonRetries) {
+// A race lost: the result window shows the lose look (title, message with the place) with MENU and
+// RETRY only (the continue button, labelled RETRY, is a win element), RETRY races the level again,
+// and only the loss count is written.
+TEST_F(RaceScreensTest, ALostRaceLooksLostAndRetryRacesAgain) {
     gameSettings().set(SettingsKeys::LevelNumber, 1);
     ASSERT_TRUE(world->loadSceneNow("Level1"));  // raced from the garage: level 1
     autopilot.prepare(*world);
@@ -215,13 +217,19 @@ TEST_F(RaceScreensTest, ALostRaceLooksLostAndItsButtonRetries) {
     EXPECT_NE(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
     const std::string row = "Screens/Result/Row" + std::to_string(player->placeAtFinish) + "/Name";
     EXPECT_EQ(world->find(row.c_str())->getComponent<Label>()->text, "PLAYER");
-    EXPECT_EQ(world->find("Screens/Result/Next")->getComponent<Label>()->text, "RETRY");
+    // the continue button (hidden, so reached through the race flow) says RETRY
+    const Label* next = world->find("GameFlow")->getComponent<GameFlowController>()->NExtLEvelBtnLabel.get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text, "RETRY");
+    EXPECT_FALSE(next->object().activeInHierarchy());
+    EXPECT_TRUE(shown("Screens/Result/Retry"));
+    EXPECT_TRUE(shown("Screens/Result/Menu"));
     EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 0);
     EXPECT_EQ(gameSettings().get(SettingsKeys::rateCounter), 1);
     EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
     EXPECT_EQ(gameSettings().get(SettingsKeys::WinLevels), 0);
 
-    press("Screens/Result/Next");
+    press("Screens/Result/Retry");
     EXPECT_EQ(world->sceneName(), "Level1");
     EXPECT_FALSE(shown("Screens/Result"));
     EXPECT_TRUE(shown("HUD"));
