@@ -54,6 +54,11 @@ void GameFlowController::ShowPauseMenu() {
         logError("Can't find gamescreenscontroller");
         return;
     }
+    if (!gameScreens->hasPauseWindow()) {
+        logWarning("Race flow on '" + object().path() +
+                   "': the screens have no pause window; the race goes on");
+        return;
+    }
     muteAll();
     world().setTimeScale(0);
     gameScreens->ShowPauseWindow();

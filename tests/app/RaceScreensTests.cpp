@@ -20,6 +20,7 @@
 #include "race/GameFlowController.h"
 #include "shell/AdsManager.h"
 #include "sim/PlayerAutopilot.h"
+#include "ui/GameScreensController.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -260,6 +261,34 @@ TEST_F(RaceScreensTest, ACrashShowsTheCrashWindowHalfASecondLater) {
     press("Screens/Crashed/Retry");
     EXPECT_FALSE(shown("Screens/Crashed"));
     EXPECT_TRUE(shown("HUD"));
+}
+
+// A race scene whose screen controller lacks a window says which and races on: no pause without a
+// pause window (nothing would resume the race), and without a result or crash window the HUD stays
+// with its pause button.
+TEST_F(RaceScreensTest, AMissingWindowIsNamedAndTheRaceGoesOn) {
+    GameScreensController* screens = world->find("Screens")->getComponent<GameScreensController>();
+    GameFlowController* flow = world->find("GameFlow")->getComponent<GameFlowController>();
+    screens->pauseScreenGO.reset();
+    screens->Crashed.reset();
+    runUntil(8);
+    press("HUD/PauseButton");
+    EXPECT_TRUE(diagnostics->has(
+        Severity::Warning, "Race flow on 'GameFlow': the screens have no pause window; the race goes on"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    flow->YouCrashed(nullptr);
+    frames(40);
+    EXPECT_TRUE(diagnostics->has(Severity::Warning,
+                                 "GameScreensController on 'Screens' has no Crashed: no window to show"));
+    EXPECT_TRUE(shown("HUD"));
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+
+    screens->resultsGO.reset();
+    screens->ShowResultScreen();
+    EXPECT_TRUE(diagnostics->has(Severity::Warning,
+                                 "GameScreensController on 'Screens' has no resultsGO: no window to show"));
+    EXPECT_TRUE(shown("HUD"));
+    frames(10);
 }
 
 // Every button of the race scene is bound to an operation its target has.
