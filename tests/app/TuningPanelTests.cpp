@@ -3,6 +3,7 @@
 // screen, clamped at its ends, and readable on the reference screen and a phone-sized one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Font.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
@@ -203,9 +205,18 @@ TEST_F(TuningPanelTest, ItIsReadableOnTheReferenceScreenAndOnAPhone) {
         }
         const SteerButtons* steer = world->find("HUD/SteerButtons")->getComponent<SteerButtons>();
         EXPECT_FALSE(overlaps(panel, steer->leftButtonRect()));
-        for (const Label* l : world->find("HUD/TuningPanel")->getComponentsInChildren<Label>()) {
-            // at least 11 real pixels high, and its text not shrunk below that to fit
-            EXPECT_GE(l->scaledFontSize() * screen.scale, 11) << l->object().path();
+        // Every text at least 10 real pixels high as drawn: the UI font's size after the label
+        // shrinks it to fit its rectangle (a caption or a value of 10,000,000.00).
+        const std::shared_ptr<Font> font = Font::defaultFont();
+        ASSERT_TRUE(font);
+        for (Label* l : world->find("HUD/TuningPanel")->getComponentsInChildren<Label>()) {
+            if (l->object().name() == "Value") l->setText(C::formatValue(1e7f));
+            const ScreenRect r = l->screenRect();
+            const float px = l->scaledFontSize() * screen.scale;
+            const Vec2 measured = font->measure(l->text, px);
+            const float fit = std::min(
+                {1.0f, r.width * screen.scale * 0.96f / measured.x, r.height * screen.scale / measured.y});
+            EXPECT_GE(px * fit, 11) << l->object().path() << " '" << l->text << "'";
         }
     }
 }
