@@ -239,6 +239,9 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     app.add_flag("--autopilot", o.autopilot,
                  "let the simulator's autopilot steer the player's car (for pictures of a whole race)");
     app.add_flag("--mute", o.mute, "start silent: music and effects at 0 until a volume slider moves");
+    app.add_flag(
+        "--tuning", o.tuning,
+        "show the handling tuning panel on the player's car (sliders that change it while it drives)");
     app.footer("Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
     CommandLineOutcome outcome = parse(app, "ironlap", arguments);
     if (outcome.run && !size.empty()) {

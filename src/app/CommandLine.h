@@ -57,6 +57,7 @@ struct GameOptions {
     bool ads = true;         ///< the local stand-in's advert windows (off: no advert is ever ready)
     bool autopilot = false;  ///< the simulator's autopilot steers the player's car
     bool mute = false;       ///< start with the music and effects volumes at 0 (stored volumes kept)
+    bool tuning = false;     ///< the handling tuning panel on the player's car
 };
 
 /// Reads ironlap-sim's arguments (without the program name) into `options`.

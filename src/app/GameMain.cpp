@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     logInfo("ironlap: " + window->describeContext());
     const uint64_t seed = opt.seed ? opt.seed : static_cast<uint64_t>(std::time(nullptr));
-    auto world = makeWindowedWorld(*window, {seed, opt.ads, opt.autopilot, opt.mute});
+    auto world = makeWindowedWorld(*window, {seed, opt.ads, opt.autopilot, opt.mute, opt.tuning});
     if (!world->loadSceneNow(opt.scene)) return 1;
 
     int status = 0;

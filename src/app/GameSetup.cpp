@@ -34,6 +34,7 @@
 #include "track/RegistryComponents.h"
 #include "ui/GameUiComponents.h"
 #include "ui/UiLayer.h"
+#include "vehicle/CarSettingsController.h"
 #include "vehicle/VehicleComponents.h"
 
 #ifndef IRONLAP_SOURCE_DIR
@@ -141,6 +142,7 @@ std::unique_ptr<World> makeWindowedWorld(Window& window, const WindowedOptions& 
     else
         world->addSystem(std::make_unique<InputSystem>(std::move(sdl)));
     SoundOptions::startMuted = options.mute;
+    TuningPanelPlacer::showOnPlayerCar = options.tuning;
     std::unique_ptr<AudioBackend> sound = OpenAlBackend::open();
     world->addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     world->addSystem<OsServices>(std::make_unique<SdlOsServices>());

@@ -37,6 +37,7 @@ struct WindowedOptions {
     bool ads = true;         ///< the local advert stand-in (false: no advert is ever ready)
     bool autopilot = false;  ///< the simulator's autopilot tilts for the player (pictures, demos)
     bool mute = false;       ///< the volume settings start at 0 (the stored ones stay)
+    bool tuning = false;     ///< the handling tuning panel on the player's car in every race
 };
 
 /// A World that plays in `window`: OpenGL, SDL input, OpenAL sound (silent without a device) and

@@ -19,6 +19,9 @@ public:
     virtual void ShowPauseWindow() = 0;
     /// Banner off, pause window off.
     virtual void HidePauseWindow() = 0;
+    /// False when the scene has no pause window: the race flow then does not pause, since nothing
+    /// on the screen could resume the race.
+    virtual bool hasPauseWindow() const { return true; }
 
     static void describe(ComponentType<RaceScreens>& t) { t.name("RaceScreens"); }
 };

@@ -111,7 +111,9 @@ public:
     Sequence DelayedResultScreen(float delay);
     Sequence DelayedCrashScreen(float delay);
     Sequence CongratsFirstPlace();
-    Sequence LoadingScreenScenario();
+    /// Leaves for the main menu. When the scene could not be loaded the race scene stays; coming
+    /// from the pause window, the game is paused again so that its buttons still serve.
+    Sequence LoadingScreenScenario(bool fromPause);
     Sequence Load(std::string scene);
 
     static void describe(ComponentType<GameFlowController>& t);

@@ -42,16 +42,21 @@ void GameFlowController::StartNextRace() {
 }
 
 void GameFlowController::ResultScreenMenuPressed() {
-    startSequence("LoadingScreenScenario", LoadingScreenScenario());
+    startSequence("LoadingScreenScenario", LoadingScreenScenario(false));
 }
 
 void GameFlowController::PauseMenuPressed() {
-    startSequence("LoadingScreenScenario", LoadingScreenScenario());
+    startSequence("LoadingScreenScenario", LoadingScreenScenario(true));
 }
 
 void GameFlowController::ShowPauseMenu() {
     if (!gameScreens) {
         logError("Can't find gamescreenscontroller");
+        return;
+    }
+    if (!gameScreens->hasPauseWindow()) {
+        logWarning("Race flow on '" + object().path() +
+                   "': the screens have no pause window; the race goes on");
         return;
     }
     muteAll();
@@ -79,13 +84,16 @@ void GameFlowController::CountGameOverInterval() {
     gameSettings().add(SettingsKeys::rateCounter, 1);  // the first count stores 1
 }
 
-Sequence GameFlowController::LoadingScreenScenario() {
+Sequence GameFlowController::LoadingScreenScenario(bool fromPause) {
     world().setTimeScale(1);
     muteAll();
     CustomEventHandler::GameBeforeSceneChanged.raise();
     co_await waitSeconds(0.25f);
     world().loadScene("MainMenu");
     co_await nextFrame();
+    // Still here: the menu scene failed to load (the loader said why) and the race scene runs on.
+    // The pause window is still up, so the race must not drive on under it.
+    if (fromPause) world().setTimeScale(0);
 }
 
 Sequence GameFlowController::Load(std::string scene) {

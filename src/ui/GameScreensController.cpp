@@ -1,5 +1,6 @@
 #include "ui/GameScreensController.h"
 
+#include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/os/OsServices.h"
 #include "shell/AdsManager.h"
@@ -10,6 +11,19 @@ namespace {
 void show(const Ref<SceneObject>& window, bool on) {
     if (SceneObject* o = window.get()) o->setActive(on);
 }
+
+}  // namespace
+
+bool GameScreensController::showRaceWindow(const Ref<SceneObject>& window, const char* field) {
+    if (window) {
+        window->setActive(true);
+        return true;
+    }
+    logWarning("GameScreensController on '" + object().path() + "' has no " + field + ": no window to show");
+    return false;
+}
+
+namespace {
 
 bool inMainMenu(const World& world) {
     return world.sceneName() == "MainMenu";
@@ -116,7 +130,7 @@ void GameScreensController::ShowPauseWindow() {
         ads->ShowInterstitialAd();
         ads->ShowBannerAd_Bottom();
     }
-    show(pauseScreenGO, true);
+    showRaceWindow(pauseScreenGO, "pauseScreenGO");
 }
 
 void GameScreensController::HidePauseWindow() {
@@ -124,14 +138,15 @@ void GameScreensController::HidePauseWindow() {
     show(pauseScreenGO, false);
 }
 
+// Without its window the race HUD stays, so that its pause button still leads on.
 void GameScreensController::ShowResultScreen() {
+    if (!showRaceWindow(resultsGO, "resultsGO")) return;
     show(gameUIGO, false);
-    show(resultsGO, true);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAd();
 }
 
 void GameScreensController::ShowCrashScreen() {
-    show(Crashed, true);
+    if (!showRaceWindow(Crashed, "Crashed")) return;
     show(gameUIGO, false);
 }
 

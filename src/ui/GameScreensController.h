@@ -56,8 +56,13 @@ public:
     void HideLoadingScreen() {}
     void SwitchOnGameScreen() {}
     void MainMenuSceneLoaded() {}
+    bool hasPauseWindow() const override { return static_cast<bool>(pauseScreenGO); }
 
     static void describe(ComponentType<GameScreensController>& t);
+
+private:
+    /// Shows a window of the race; a missing one is a warning naming its field, and false.
+    bool showRaceWindow(const Ref<SceneObject>& window, const char* field);
 };
 
 }  // namespace ironlap

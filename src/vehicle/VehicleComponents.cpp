@@ -1,6 +1,7 @@
 #include "vehicle/VehicleComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "vehicle/CarSettingsController.h"
 #include "vehicle/InputController.h"
 #include "vehicle/SimpleVehicle.h"
 #include "vehicle/TyreRotate.h"
@@ -14,6 +15,8 @@ void registerVehicleComponents() {
     registry.add<Wheel>();
     registry.add<TyreRotate>();
     registry.add<InputController>();
+    registry.add<CarSettingsController>();
+    registry.add<TuningPanelPlacer>();
 }
 
 }  // namespace ironlap

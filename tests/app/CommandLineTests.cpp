@@ -83,9 +83,12 @@ TEST(CommandLine, GoodValuesAreReadAndHelpEndsWithStatus0) {
 
     GameOptions game;
     EXPECT_FALSE(game.mute);
+    EXPECT_FALSE(game.tuning);
     EXPECT_TRUE(
-        readGameCommandLine({"--size", "800x600", "--no-vsync", "--frames", "5", "--mute"}, game).run);
+        readGameCommandLine({"--size", "800x600", "--no-vsync", "--frames", "5", "--mute", "--tuning"}, game)
+            .run);
     EXPECT_TRUE(game.mute);
+    EXPECT_TRUE(game.tuning);
     EXPECT_EQ(game.width, 800);
     EXPECT_EQ(game.height, 600);
     EXPECT_FALSE(game.vsync);

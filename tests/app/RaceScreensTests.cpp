@@ -20,6 +20,7 @@
 #include "race/GameFlowController.h"
 #include "shell/AdsManager.h"
 #include "sim/PlayerAutopilot.h"
+#include "ui/GameScreensController.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -135,6 +136,7 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
     EXPECT_EQ(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
     EXPECT_TRUE(shown("Screens/Result/WinTitle"));
     EXPECT_FALSE(shown("Screens/Result/LoseTitle"));
+    EXPECT_TRUE(shown("Screens/Result/Next"));
     EXPECT_EQ(world->find("Screens/Result/Next")->getComponent<Label>()->text, "NEXT LEVEL");
     EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 1);
     EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
@@ -160,7 +162,7 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(RaceScreensTest, MenuAndNextRaceWithoutTheirScenesSayWhyAndTheRaceGoesOn) {
+TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) {
     runUntil(8);
     press("HUD/PauseButton");
     press("Screens/Pause/Menu");
@@ -168,8 +170,72 @@ TEST_F(RaceScreensTest, MenuAndNextRaceWithoutTheirScenesSayWhyAndTheRaceGoesOn)
     EXPECT_EQ(world->sceneName(), "Level1");
     ASSERT_FALSE(errors().empty());
     EXPECT_NE(errors().front().find("Can't load scene 'MainMenu'"), std::string::npos) << errors().front();
+    // The race scene stays, paused again under the pause window, whose buttons still work.
+    EXPECT_TRUE(shown("Screens/Pause"));
+    EXPECT_EQ(world->time().timeScale, 0);
+    const Vec3 held = world->find("Cars/Car1")->transform().position();
+    frames(30);
+    EXPECT_EQ(world->find("Cars/Car1")->transform().position(), held);
+    press("Screens/Pause/Resume");
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_TRUE(shown("HUD"));
     EXPECT_EQ(world->time().timeScale, 1);
-    frames(10);  // and the world still runs
+    frames(10);
+    EXPECT_NE(world->find("Cars/Car1")->transform().position(), held);
+    // And again: RESTART from the pause window races the scene afresh.
+    press("HUD/PauseButton");
+    press("Screens/Pause/Restart");
+    frames(3);  // the race flow's start in the new scene, and the race runs
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_GT(world->time().timeSinceSceneLoad, 0);
+    EXPECT_LT(world->time().timeSinceSceneLoad, 0.1);
+}
+
+// A race lost: the result window shows the lose look (title, message with the place) with MENU and
+// RETRY only (the continue button, labelled RETRY, is a win element), RETRY races the level again,
+// and only the loss count is written.
+TEST_F(RaceScreensTest, ALostRaceLooksLostAndRetryRacesAgain) {
+    gameSettings().set(SettingsKeys::LevelNumber, 1);
+    ASSERT_TRUE(world->loadSceneNow("Level1"));  // raced from the garage: level 1
+    autopilot.prepare(*world);
+    SimpleVehicle* player = world->find("Cars/Car1")->getComponent<SimpleVehicle>();
+    runUntil(6);
+    player->underControl = false;  // the player stalls on the grid for 25 s
+    runUntil(31);
+    player->underControl = true;
+    while (!shown("Screens/Result")) frames(1);
+    ASSERT_GT(player->placeAtFinish, 1);
+    EXPECT_FALSE(shown("Screens/Result/WinTitle"));
+    EXPECT_FALSE(shown("Screens/Result/WinMessage"));
+    EXPECT_TRUE(shown("Screens/Result/LoseTitle"));
+    EXPECT_EQ(world->find("Screens/Result/LoseTitle")->getComponent<Label>()->text, "RACE OVER");
+    const char* words[] = {"", "", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH"};
+    EXPECT_EQ(world->find("Screens/Result/LoseMessage")->getComponent<Label>()->text,
+              std::string("YOU CAN ADVANCE TO NEXT LEVEL ONLY BY WINNING THIS LEVEL.\n YOU PLACED ") +
+                  words[player->placeAtFinish]);
+    EXPECT_NE(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
+    const std::string row = "Screens/Result/Row" + std::to_string(player->placeAtFinish) + "/Name";
+    EXPECT_EQ(world->find(row.c_str())->getComponent<Label>()->text, "PLAYER");
+    // the continue button (hidden, so reached through the race flow) says RETRY
+    const Label* next = world->find("GameFlow")->getComponent<GameFlowController>()->NExtLEvelBtnLabel.get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text, "RETRY");
+    EXPECT_FALSE(next->object().activeInHierarchy());
+    EXPECT_TRUE(shown("Screens/Result/Retry"));
+    EXPECT_TRUE(shown("Screens/Result/Menu"));
+    EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 0);
+    EXPECT_EQ(gameSettings().get(SettingsKeys::rateCounter), 1);
+    EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
+    EXPECT_EQ(gameSettings().get(SettingsKeys::WinLevels), 0);
+
+    press("Screens/Result/Retry");
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_FALSE(shown("Screens/Result"));
+    EXPECT_TRUE(shown("HUD"));
+    EXPECT_LT(world->time().timeSinceSceneLoad, 0.1);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
 TEST_F(RaceScreensTest, ACrashShowsTheCrashWindowHalfASecondLater) {
@@ -195,6 +261,34 @@ TEST_F(RaceScreensTest, ACrashShowsTheCrashWindowHalfASecondLater) {
     press("Screens/Crashed/Retry");
     EXPECT_FALSE(shown("Screens/Crashed"));
     EXPECT_TRUE(shown("HUD"));
+}
+
+// A race scene whose screen controller lacks a window says which and races on: no pause without a
+// pause window (nothing would resume the race), and without a result or crash window the HUD stays
+// with its pause button.
+TEST_F(RaceScreensTest, AMissingWindowIsNamedAndTheRaceGoesOn) {
+    GameScreensController* screens = world->find("Screens")->getComponent<GameScreensController>();
+    GameFlowController* flow = world->find("GameFlow")->getComponent<GameFlowController>();
+    screens->pauseScreenGO.reset();
+    screens->Crashed.reset();
+    runUntil(8);
+    press("HUD/PauseButton");
+    EXPECT_TRUE(diagnostics->has(
+        Severity::Warning, "Race flow on 'GameFlow': the screens have no pause window; the race goes on"));
+    EXPECT_EQ(world->time().timeScale, 1);
+    flow->YouCrashed(nullptr);
+    frames(40);
+    EXPECT_TRUE(diagnostics->has(Severity::Warning,
+                                 "GameScreensController on 'Screens' has no Crashed: no window to show"));
+    EXPECT_TRUE(shown("HUD"));
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+
+    screens->resultsGO.reset();
+    screens->ShowResultScreen();
+    EXPECT_TRUE(diagnostics->has(Severity::Warning,
+                                 "GameScreensController on 'Screens' has no resultsGO: no window to show"));
+    EXPECT_TRUE(shown("HUD"));
+    frames(10);
 }
 
 // Every button of the race scene is bound to an operation its target has.

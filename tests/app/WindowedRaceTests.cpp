@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "race/GameFlowController.h"
+#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 namespace {
@@ -54,12 +55,15 @@ protected:
         window_ = Window::open(ws);
         if (!window_) GTEST_SKIP() << "no display to open a window on";
     }
-    void TearDown() override { CustomEventHandler::clearAll(); }
+    void TearDown() override {
+        world.reset();
+        CustomEventHandler::clearAll();
+    }
 
     /// Races Level1 with a fixed frame time and keeps the pictures drawn at the given game times.
     void raceAndCapture(std::vector<double> times) {
         DiagnosticCapture quiet;
-        auto world = makeWindowedWorld(*window_, {.seed = 7});
+        world = makeWindowedWorld(*window_, {.seed = 7});
         ASSERT_TRUE(world->loadSceneNow("Level1"));
         RenderSystem* render = RenderSystem::of(*world);
         ASSERT_NE(render, nullptr);
@@ -71,7 +75,24 @@ protected:
         }
     }
 
+    /// One frame of the World in `world`, drawn and shown.
+    void frame() {
+        window_->pollEvents();
+        world->runFrame(1.0f / 60);
+        window_->swap();
+    }
+    /// The next frame drawn; written to IRONLAP_WINDOW_PICTURES/`name` when that folder is set.
+    Image capture(const char* name) {
+        Image picture;
+        RenderSystem::of(*world)->requestCapture([&picture](const Image& img) { picture = img; });
+        for (int i = 0; i < 3 && picture.empty(); ++i) frame();
+        if (const char* folder = std::getenv("IRONLAP_WINDOW_PICTURES"))
+            ScreenCapture::writePng(picture, std::filesystem::path(folder) / name);
+        return picture;
+    }
+
     std::unique_ptr<Window> window_;
+    std::unique_ptr<World> world;
 };
 
 TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
@@ -120,22 +141,8 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
 // buttons; the pictures go to IRONLAP_WINDOW_PICTURES (a folder) when it is set.
 TEST_F(WindowedRaceTest, ThePauseAndCrashWindowsAreDrawnOverTheRace) {
     DiagnosticCapture quiet;
-    auto world = makeWindowedWorld(*window_, {.seed = 7, .ads = false});
+    world = makeWindowedWorld(*window_, {.seed = 7, .ads = false});
     ASSERT_TRUE(world->loadSceneNow("Level1"));
-    RenderSystem* render = RenderSystem::of(*world);
-    auto frame = [&] {
-        window_->pollEvents();
-        world->runFrame(1.0f / 60);
-        window_->swap();
-    };
-    auto capture = [&](const char* name) {
-        Image picture;
-        render->requestCapture([&picture](const Image& img) { picture = img; });
-        for (int i = 0; i < 3 && picture.empty(); ++i) frame();
-        if (const char* folder = std::getenv("IRONLAP_WINDOW_PICTURES"))
-            ScreenCapture::writePng(picture, std::filesystem::path(folder) / name);
-        return picture;
-    };
     while (world->time().time < 8) frame();
     world->find("HUD/PauseButton")->getComponent<Button>()->click();
     frame();
@@ -157,6 +164,59 @@ TEST_F(WindowedRaceTest, ThePauseAndCrashWindowsAreDrawnOverTheRace) {
     EXPECT_GT(share(crash, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b < p.r + 0.1f; }), 0.8f);
     EXPECT_GT(share(crash, {0.31f, 0.55f, 0.47f, 0.6f}, [](Vec4 p) { return p.b > 0.5f && p.r < 0.3f; }),
               0.5f);
+}
+
+// The result window's two looks as drawn, and the crash flash. The player, leading at 9 s, is put
+// across the finish line there (the race flow's finish handler, as the finish trigger calls it): a
+// win under a yellow "YOU WON!". Raced again, two cars are put across first and then the player,
+// third: a loss under a red "RACE OVER", with MENU and RETRY only. Raced a third time, the
+// player's car is destroyed: a red flash over the race. Pictures as above.
+TEST_F(WindowedRaceTest, TheResultWindowWonAndLostAndTheCrashFlash) {
+    DiagnosticCapture quiet;
+    world = makeWindowedWorld(*window_, {.seed = 7, .ads = false});
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
+    auto car = [&](const char* name) {
+        return world->find((std::string("Cars/") + name).c_str())->getComponent<SimpleVehicle>();
+    };
+    auto raceAgain = [&] {
+        world->find("Screens/Result/Retry")->getComponent<Button>()->click();
+        frame();
+        while (world->time().timeSinceSceneLoad < 9) frame();
+    };
+    auto yellow = [](Vec4 p) { return p.r > 0.9f && p.g > 0.7f && p.b < 0.35f; };
+    auto red = [](Vec4 p) { return p.r > 0.8f && p.g < 0.45f && p.b < 0.4f; };
+    const Region title{0.35f, 0.08f, 0.65f, 0.17f};
+
+    while (world->time().time < 9) frame();
+    ASSERT_EQ(car("Car1")->currentPlaceOnTheTrack, 1);
+    world->find("GameFlow")->getComponent<GameFlowController>()->OnFinishColliderCollision(nullptr);
+    for (int i = 0; i < 20; ++i) frame();
+    const Image won = capture("result.png");
+    ASSERT_FALSE(won.empty());
+    EXPECT_GT(share(won, title, yellow), 0.05f);
+    EXPECT_LT(share(won, title, red), 0.01f);
+    // The green NEXT LEVEL button right of the middle.
+    EXPECT_GT(share(won, {0.63f, 0.82f, 0.77f, 0.87f}, [](Vec4 p) { return p.g > 0.4f && p.r < 0.3f; }),
+              0.5f);
+
+    raceAgain();
+    car("Car2")->Finish();  // what the finish handler does for a bot
+    car("Car3")->Finish();
+    for (int i = 0; i < 5; ++i) frame();
+    world->find("GameFlow")->getComponent<GameFlowController>()->OnFinishColliderCollision(nullptr);
+    for (int i = 0; i < 20; ++i) frame();
+    const Image lost = capture("result-lost.png");
+    ASSERT_FALSE(lost.empty());
+    EXPECT_GT(share(lost, title, red), 0.05f);
+    EXPECT_LT(share(lost, title, yellow), 0.01f);
+    EXPECT_EQ(world->find("Screens/Result/Next"), nullptr);  // hidden: MENU and RETRY only
+
+    raceAgain();
+    world->find("Cars/Car1")->send("Kill");  // the player's car destroyed
+    for (int i = 0; i < 3; ++i) frame();
+    const Image flash = capture("crash-flash.png");
+    ASSERT_FALSE(flash.empty());
+    EXPECT_GT(share(flash, {0, 0, 1, 0.1f}, [](Vec4 p) { return p.b < p.r + 0.1f; }), 0.8f);
 }
 
 }  // namespace
