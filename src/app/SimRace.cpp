@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/GameSetup.h"
-#include "core/Settings.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "sim/PlayerAutopilot.h"
 #include "sim/PlayerModel.h"
@@ -14,28 +13,11 @@
 
 namespace ironlap {
 
-namespace {
-
-/// The level number of a race scene's name ("Level3": 3), 0 for any other scene.
-int levelOfScene(const std::string& scene) {
-    const std::string prefix = "Level";
-    if (scene.size() != prefix.size() + 1 || !scene.starts_with(prefix)) return 0;
-    const char digit = scene.back();
-    return digit >= '1' && digit <= '4' ? digit - '0' : 0;
-}
-
-}  // namespace
-
 SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     SimRaceResult result;
     ScriptedInputBackend* input = nullptr;
     auto world = makeHeadlessWorld({race.seed, false}, &input);
     world->setMaximumDeltaTime(std::max(opt.frameTime, world->time().maximumDeltaTime));
-    // The garage writes the level it starts before loading its scene, and the level sets the bots'
-    // pace and what the result's next button loads: a level raced by its scene name is entered the
-    // same way. A settings file keeps the progress it holds.
-    if (const int level = levelOfScene(opt.scene); level > 0 && opt.settings.empty())
-        gameSettings().set(SettingsKeys::LevelNumber, level);
     if (!world->loadSceneNow(opt.scene)) {
         result.status = 1;
         return result;

@@ -18,6 +18,18 @@
 
 namespace ironlap {
 
+namespace {
+
+/// The level a race scene's name stands for ("Level3": 3), 0 for any other scene.
+int levelNamedBy(const std::string& scene) {
+    constexpr std::string_view prefix = "Level";
+    if (scene.size() != prefix.size() + 1 || !scene.starts_with(prefix)) return 0;
+    const char digit = scene.back();
+    return digit >= '1' && digit <= '4' ? digit - '0' : 0;
+}
+
+}  // namespace
+
 void GameFlowController::describe(ComponentType<GameFlowController>& t) {
     t.name("GameFlowController")
         .field("carsContainer", &GameFlowController::carsContainer)
@@ -89,7 +101,15 @@ void GameFlowController::start() {
     }
     gameScreens = world().findComponent<RaceScreens>();
 
-    const int level = gameSettings().get(SettingsKeys::LevelNumber);
+    int level = gameSettings().get(SettingsKeys::LevelNumber);
+    // The garage stores the level it starts before loading its scene. A level scene opened
+    // without it (the game's start, which opens Level1 directly; `--scene Level3`) is the level it
+    // names, stored the same way: otherwise retry would load "Level0" on a first start, and a win
+    // would count for a level other than the one raced.
+    if (const int named = levelNamedBy(world().sceneName()); named > 0 && named != level) {
+        level = named;
+        gameSettings().set(SettingsKeys::LevelNumber, level);
+    }
     if (lapLabel) lapLabel->setText(std::to_string(level));
     sceneName = "Level" + std::to_string(level);
 

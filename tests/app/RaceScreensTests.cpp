@@ -132,14 +132,15 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
     EXPECT_NEAR(world->time().time - finish, 0.1, 1.5 / 60);
     EXPECT_FALSE(shown("HUD"));
     EXPECT_EQ(world->time().timeScale, 1);
-    // Seed 1: the player wins level "0" (no level stored yet), which advances the level to 1.
+    // Seed 1: the player wins Level1 (the race stored its level, none was stored), which advances
+    // the level to 2.
     EXPECT_EQ(world->find("Screens/Result/Row1/Name")->getComponent<Label>()->text, "PLAYER");
     EXPECT_TRUE(shown("Screens/Result/WinTitle"));
     EXPECT_FALSE(shown("Screens/Result/LoseTitle"));
     EXPECT_TRUE(shown("Screens/Result/Next"));
     EXPECT_EQ(world->find("Screens/Result/Next")->getComponent<Label>()->text, "NEXT LEVEL");
     EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 1);
-    EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 1);
+    EXPECT_EQ(gameSettings().get(SettingsKeys::LevelNumber), 2);
     EXPECT_EQ(ads().calls().back(), "interstitial");
 
     // The table stays as it was at the finish while the others drive on.
@@ -197,8 +198,8 @@ TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) 
 // RETRY only (the continue button, labelled RETRY, is a win element), RETRY races the level again,
 // and only the loss count is written.
 TEST_F(RaceScreensTest, ALostRaceLooksLostAndRetryRacesAgain) {
-    gameSettings().set(SettingsKeys::LevelNumber, 1);
-    ASSERT_TRUE(world->loadSceneNow("Level1"));  // raced from the garage: level 1
+    // A first start: no level stored; the race stores the level its scene is, as the garage would.
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
     autopilot.prepare(*world);
     SimpleVehicle* player = world->find("Cars/Car1")->getComponent<SimpleVehicle>();
     runUntil(6);
@@ -223,6 +224,8 @@ TEST_F(RaceScreensTest, ALostRaceLooksLostAndRetryRacesAgain) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->text, "RETRY");
     EXPECT_FALSE(next->object().activeInHierarchy());
+    // and loads this level again, not "Level0"
+    EXPECT_EQ(world->find("GameFlow")->getComponent<GameFlowController>()->sceneName, "Level1");
     EXPECT_TRUE(shown("Screens/Result/Retry"));
     EXPECT_TRUE(shown("Screens/Result/Menu"));
     EXPECT_EQ(gameSettings().get(SettingsKeys::PlayerHasWonLastRace), 0);

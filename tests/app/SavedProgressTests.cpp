@@ -67,17 +67,20 @@ TEST_F(SavedProgress, ASecondRunGoesOnFromTheFirstRunsWrites) {
         SqliteSettingsStore store(file);
         ASSERT_TRUE(store.persistent());
         EXPECT_EQ(store.getInt("PlayerHasWonLastRace", -1), 1);
-        // The win advanced the level (none was stored: 0 to 1) and opened nothing yet.
-        EXPECT_EQ(store.getInt("LevelNumber", -1), 1);
-        EXPECT_FALSE(store.hasKey("WinLevels"));
+        // The race stored the level it is (none was stored), and the win counted it and advanced
+        // to the next.
+        EXPECT_EQ(store.getInt("LevelNumber", -1), 2);
+        EXPECT_EQ(store.getInt("WinLevels", -1), 1);
+        store.setInt("WinLevels", 3);             // as if three levels were won in between
         store.setInt("PlayerHasWonLastRace", 7);  // the next race must overwrite what is in the file
     }
     ASSERT_EQ(raceLevel1(), 0);
     SqliteSettingsStore store(file);
     EXPECT_EQ(store.getInt("PlayerHasWonLastRace", -1), 1);
-    // The second run read the first one's level: winning level 1 counts it and advances to 2.
+    // The second run raced Level1 again on the first one's file: winning a level already won
+    // opens nothing more (the levels won stay as the file had them), and the next level is 2.
     EXPECT_EQ(store.getInt("LevelNumber", -1), 2);
-    EXPECT_EQ(store.getInt("WinLevels", -1), 1);
+    EXPECT_EQ(store.getInt("WinLevels", -1), 3);
 }
 
 TEST_F(SavedProgress, WithoutSettingsFileTheSimulatorLeavesThePlayersFileAlone) {
