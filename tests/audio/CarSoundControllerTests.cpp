@@ -1,7 +1,10 @@
 // A car's engine: heard through the loopback device (pitch with the gear's curve, the half-second
 // cross-fade, louder near the camera) and followed through the recorder (the gear rules).
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "GameAudioFixture.h"
 #include "audio/CarSoundController.h"
@@ -213,7 +216,8 @@ TEST_F(CarSoundTest, EffectSoundsShareOneSourceAndLeaveTheRacesRandomNumbersAlon
 }
 
 TEST_F(CarSoundTest, ABrokenClipFileIsReportedOnceWithItsPathAndTheOtherSoundsPlay) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "ironlap-car-sound-test";
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("ironlap-car-sound-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "sounds");
     std::ofstream(root / "sounds/empty.wav").close();                       // zero length

@@ -1,7 +1,10 @@
 // The rocket launcher and its homing missiles on the race world of tests/support: a pool of plain
 // missile copies, a shooter car with its collider set and a launcher two levels below it.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "combat/CombatComponents.h"
 #include "combat/HomingMissile.h"
@@ -349,7 +352,8 @@ TEST_F(MissileTest, BadLauncherAndMissileValuesAreRefusedWithTheFileObjectAndFie
            {"name": "Pod", "components": [{"type": "RocketLauncher"}]})",
          ""},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-missile-bad.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ironlap-missile-bad-" + std::to_string(getpid()) + ".json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
         std::ofstream(file) << R"({"objects": [)" << c.object << "]}";
@@ -358,7 +362,8 @@ TEST_F(MissileTest, BadLauncherAndMissileValuesAreRefusedWithTheFileObjectAndFie
         if (*c.expected) {
             EXPECT_FALSE(loaded);
             EXPECT_TRUE(diagnostics->has(Severity::Error, c.expected));
-            EXPECT_TRUE(diagnostics->has(Severity::Error, "ironlap-missile-bad.json"));
+            EXPECT_TRUE(diagnostics->has(Severity::Error,
+                                         ("ironlap-missile-bad-" + std::to_string(getpid()) + ".json")));
         } else {
             EXPECT_TRUE(loaded);  // the game's own template passes
         }

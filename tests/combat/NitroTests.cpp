@@ -1,6 +1,7 @@
 // The player's nitro gauge and its timed steps, the computer cars' pickup boost, and the flare
 // and trail. Frames of 1/16 s: four make one 0.25 s step exactly.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -329,7 +330,8 @@ TEST_F(NitroTest, ASceneWithANitroThatCannotWorkIsRefusedWithTheFieldNamed) {
         {R"({"type": "NitroController", "fields": {"AutoNitroTime": -3}})",
          "Car: NitroController.AutoNitroTime: must be above 0 s"},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-nitro-refused.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ironlap-nitro-refused-" + std::to_string(getpid()) + ".json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         std::ofstream(file) << R"({"objects": [{"name": "Car", "components": [)" << c.component << "]}]}";

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "CombatFixture.h"
 #include "combat/CombatComponents.h"
@@ -133,7 +136,8 @@ TEST_F(CombatTest, ASceneAskingForTooManyCopiesOrParticlesIsRefusedWithTheFieldN
         {R"({"name": "Smoke", "components": [{"type": "ParticleEmitter", "fields": {"maxParticles": 20000}}]})",
          "Smoke: ParticleEmitter.maxParticles: expected a number from 0 to 10000, got 20000"},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ironlap-combat-flood.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ironlap-combat-flood-" + std::to_string(getpid()) + ".json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         std::ofstream(file) << R"({"objects": [)" << c.object << "]}";

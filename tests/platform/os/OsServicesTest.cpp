@@ -1,6 +1,9 @@
 // The operating-system services' stand-in and screen capture from a headless World.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <string>
 
 #include <filesystem>
 
@@ -53,8 +56,8 @@ TEST(OsServices, AWorldWithoutServicesGetsAQuietStandIn) {
 }
 
 TEST_F(RenderWorldTest, HeadlessScreenshotsStillMakeFiles) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "ironlap_headless_capture.png";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ironlap_headless_capture-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(file);
     bool written = false;
     ASSERT_TRUE(ScreenCapture::captureNextFrame(

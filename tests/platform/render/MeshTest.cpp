@@ -1,7 +1,10 @@
 // Meshes built by code and read from OBJ files: faces point outwards and wind the way the
 // renderer culls, bad data is reported and dropped.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <string>
 
 #include <filesystem>
 #include <fstream>
@@ -98,7 +101,8 @@ TEST(Mesh, FillsWhatIsMissingAndDropsBadTriangles) {
 
 class ObjMeshTest : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "ironlap_obj_test";
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("ironlap_obj_test-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(root / "meshes"); }
     void TearDown() override { std::filesystem::remove_all(root); }
     void write(const std::string& name, const std::string& text) {
