@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/os/OsServices.h"
+#include "platform/render/Camera.h"
 
 namespace ironlap {
 
@@ -45,6 +47,13 @@ Sequence FPSCounter::FPS() {
         frames = 0;
         co_await waitSeconds(frequency);
     }
+}
+
+void ScreenAdjust::created() {
+    if (Camera* camera = getComponent<Camera>())
+        camera->setAspect(kAspect);
+    else
+        logWarning("ScreenAdjust on '" + object().path() + "': no camera on its object");
 }
 
 }  // namespace ironlap

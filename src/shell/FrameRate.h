@@ -1,6 +1,6 @@
 #pragma once
 // The frame rate: the target the OS services hold (whichever component runs last decides it for
-// a scene) and a frame counter on a label.
+// a scene) and a frame counter on a label; and ScreenAdjust, which fixes its camera's shape.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -63,6 +63,18 @@ protected:
 
 private:
     Sequence FPS();
+};
+
+/// Fixes the aspect ratio of the camera on its object at 1.6 (16:10) when it is created: the
+/// picture keeps that shape whatever the window's (it stretches to the viewport).
+class ScreenAdjust : public Component {
+public:
+    static constexpr float kAspect = 1.6f;
+
+    static void describe(ComponentType<ScreenAdjust>& t) { t.name("ScreenAdjust"); }
+
+protected:
+    void created() override;
 };
 
 }  // namespace ironlap

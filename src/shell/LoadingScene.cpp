@@ -30,6 +30,7 @@ void registerShellComponents() {
     componentRegistry().add<PerformanceSettings>();
     componentRegistry().add<SetFPS>();
     componentRegistry().add<FPSCounter>();
+    componentRegistry().add<ScreenAdjust>();
 }
 
 }  // namespace ironlap

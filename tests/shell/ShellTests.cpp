@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "core/Settings.h"
+#include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
 #include "platform/os/OsServices.h"
+#include "platform/render/Camera.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "shell/EternalObjects.h"
 #include "shell/FrameRate.h"
@@ -104,6 +106,16 @@ TEST_F(ShellTest, TheFrameRateTargetAndTheCounter) {
     for (int i = 0; i < 40; ++i) world->runFrame(1.0f / 8);  // 8 frames a second: yellow
     EXPECT_EQ(label.text, "8.0");
     EXPECT_EQ(label.color, (Vec4{1, 1, 0, 1}));
+}
+
+TEST_F(ShellTest, ScreenAdjustFixesItsCamerasShapeAndWarnsWithoutOne) {
+    SceneObject& view = world->createObject("View");
+    Camera& camera = view.addComponent<Camera>();
+    view.addComponent<ScreenAdjust>();
+    EXPECT_FLOAT_EQ(camera.aspect(), 1.6f);
+    DiagnosticCapture capture;
+    world->createObject("Bare").addComponent<ScreenAdjust>();
+    EXPECT_TRUE(capture.has(Severity::Warning, "ScreenAdjust on 'Bare': no camera on its object"));
 }
 
 }  // namespace
