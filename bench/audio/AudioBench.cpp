@@ -5,10 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "audio/CarSoundController.h"
 #include "audio/PlayerSFX.h"
 #include "core/CustomEventHandler.h"
@@ -17,27 +13,8 @@
 #include "platform/audio/SoundClip.h"
 #include "platform/engine/Diagnostics.h"
 #include "platform/engine/World.h"
+#include "support/AllocationCount.h"
 #include "vehicle/SimpleVehicle.h"
-
-// The counting operator new below is paired with free(); GCC sees only the replaced global
-// operators inlined and cannot tell that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace ironlap {
 namespace {
@@ -111,9 +88,9 @@ void BM_SixEnginesAFrame(benchmark::State& state) {
     w.run(400, shifts);  // every gear and cross-fade has run once
     CustomEventHandler::PlayerNitroActivated.raise();
     w.run(200, shifts);
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) w.run(1, shifts);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SixEnginesAFrame)

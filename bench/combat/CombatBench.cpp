@@ -4,10 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "combat/CarHealth.h"
 #include "combat/FreezeEffect.h"
 #include "combat/FrozingOrb.h"
@@ -28,27 +24,8 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/AllocationCount.h"
 #include "vehicle/SimpleVehicle.h"
-
-// The counting operator new below is paired with free(); GCC sees only the replaced global
-// operators inlined and cannot tell that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace ironlap {
 namespace {
@@ -84,13 +61,13 @@ void BM_PoolHandOutAndGiveBack(benchmark::State& state) {
         w.world.runFrame(kFrame);
         w.pool->PoolObject(*o);
     }
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) {  // a hand-out, a frame with the effect playing, the give-back
         SceneObject* o = w.pool->GetObjectForType("CarGameExplosion1", false);
         w.world.runFrame(kFrame);
         w.pool->PoolObject(*o);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PoolHandOutAndGiveBack);
@@ -116,12 +93,12 @@ void BM_GunShotAndHit(benchmark::State& state) {
     world.runFrame(kFrame);
     gun.SetNewTargetTransform(&target);
     for (int i = 0; i < 100; ++i) gun.Shoot();
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) {
         gun.ammo = 50;
         gun.Shoot();
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
     CustomEventHandler::clearAll();
 }
@@ -160,9 +137,9 @@ void BM_FrozenCarFrame(benchmark::State& state) {
     w.freeze->FreezeForSeconds(1e9f);
     if (!w.freeze->freezeEffect) state.SkipWithError("no snow on the frozen car");
     for (int i = 0; i < 100; ++i) w.world.runFrame(kFrame);
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) w.world.runFrame(kFrame);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrozenCarFrame);
@@ -174,12 +151,12 @@ void BM_FreezeAndThaw(benchmark::State& state) {
         w.freeze->FreezeForSeconds(0.5f);
         for (int f = 0; f < 31; ++f) w.world.runFrame(kFrame);
     }
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) {
         w.freeze->FreezeForSeconds(0.5f);
         for (int f = 0; f < 31; ++f) w.world.runFrame(kFrame);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FreezeAndThaw);
@@ -194,9 +171,9 @@ void BM_OrbFlightFrame(benchmark::State& state) {
     }
     orb->getComponent<FrozingOrb>()->lifeTime = 1e9f;
     for (int i = 0; i < 100; ++i) w.world.runFrame(kFrame);
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) w.world.runFrame(kFrame);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OrbFlightFrame);
@@ -230,9 +207,9 @@ void BM_NitroBoostFrame(benchmark::State& state) {
     player.object().send("NitroButtonPressed");
     bot.object().send("AutoNitroStart");
     for (int i = 0; i < 100; ++i) world.runFrame(kFrame);
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) world.runFrame(kFrame);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
     CustomEventHandler::clearAll();
 }
@@ -278,9 +255,9 @@ void BM_PickupCollectedAndBack(benchmark::State& state) {
         for (int i = 0; i < 6; ++i) world.runFrame(kFrame);
     };
     for (int i = 0; i < 100; ++i) round();
-    const long before = allocations.load();
+    const long before = testing::allocationCount();
     for (auto _ : state) round();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testing::allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
     if (!repair.isActive || repair.timesCollected < 100) state.SkipWithError("the pickup did not come back");
 }

@@ -4,7 +4,6 @@
 // steady frame that allocates nothing.
 #include <gtest/gtest.h>
 
-#include "AllocationCount.h"
 #include "HudFixture.h"
 #include "combat/MachineGun.h"
 #include "core/CustomEventHandler.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiComponents.h"
+#include "support/AllocationCount.h"
 #include "ui/GameMessages.h"
 #include "ui/GameUiComponents.h"
 #include "ui/HudButton.h"
