@@ -47,6 +47,7 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     bool rocketHeld = false;
     bool tapHeld = false;
     bool nitroHeld = false;
+    bool brakeHeld = false;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
         if (world->brokenSceneLoads() > 0) {
@@ -64,6 +65,11 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
         }
         if (opt.autopilot && input) {
             input->setTilt(player ? player->tilt(*world).x : autopilot.tilt(*world).x);
+            // The brake key before a turn too fast to take.
+            const bool brake = player ? player->brakeButton() : autopilot.brakeButton(*world);
+            const std::string& brakeKey = player ? player->brakeKey() : autopilot.brakeKey();
+            if (brake != brakeHeld) brake ? input->press(brakeKey) : input->release(brakeKey);
+            brakeHeld = brake;
             // The gun button, held while the player's gun has a target, as a player would.
             const bool fire = player ? player->gunButton(*world) : autopilot.gunButton(*world);
             if (fire != gunHeld) fire ? input->press("space") : input->release("space");
