@@ -91,12 +91,14 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
         world->runFrame(opt.frameTime);
         recorder.sample(*world);
         timeline.sample(*world);
+        timeline.markCounters(recorder.results());
         ++frames;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     result.scene = world->sceneName();
     result.cars = recorder.results();
+    result.marks = timeline.marks();
     result.run = {frames, world->time().physicsStepCount, world->time().time, wall};
     result.outcome =
         RaceOutcome::of(race.seed, race.skill.value_or(Skill::Expert), race.gridSlot, result.cars, timeline);

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/RaceJson.h"
 #include "sim/BalancingRun.h"
+#include "sim/RaceTimeline.h"
 
 namespace ironlap {
 
@@ -26,6 +27,7 @@ struct SimRaceResult {
     std::vector<CarResult> cars;
     RunFigures run;
     RaceOutcome outcome;
+    std::vector<RaceTimeline::Mark> marks;  ///< what the timeline marked on the cars
 };
 
 /// Runs one race with `options` (its scene, frame time, limits and outputs) as `race` says.
