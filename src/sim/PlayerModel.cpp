@@ -38,16 +38,15 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.tiltNoise = 0.05f;
             p.lookAheadScale = 1.2f;
             p.tightTurnLookAhead = 6;
-            p.cornerGripG = 2.8f;
+            p.cornerGripG = 2.0f;
             break;
         case Skill::Novice:  // late, wandering, and surprised by hairpins
-            p.reactionSeconds = 0.4f;
-            p.lineWanderMetres = 2.5f;
+            p.reactionSeconds = 0.3f;
+            p.lineWanderMetres = 1.5f;
             p.lineWanderSeconds = 1.5f;
             p.tiltNoise = 0.1f;
             p.lookAheadScale = 1.5f;
-            p.edgeMargin = 3;
-            p.cornerGripG = 3.2f;
+            p.cornerGripG = 1.6f;
             break;
     }
     return p;
