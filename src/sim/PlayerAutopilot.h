@@ -68,7 +68,7 @@ public:
     /// the speed at which the line ahead (within `brakeLookAhead` metres) can be taken with
     /// `cornerGripG` of sideways grip. 0 grip: never brakes.
     bool brakeButton(World& world);
-    float cornerGripG = 2.4f;
+    float cornerGripG = 0.0f;
     float brakingG = 0.8f;
     float brakeLookAhead = 150.0f;  ///< m
     /// The key the player's car brakes on.

@@ -113,7 +113,8 @@ void RaceTimeline::sample(World& world) {
         tr.helped = helped;
         int destroyed = 0;
         if (const CarHealth* h = car->getComponent<CarHealth>()) destroyed = h->timesDestroyed;
-        const int respawns = car->respawnsKilled + car->respawnsStuck + car->respawnsOverturned;
+        const int respawns =
+            car->respawnsKilled + car->respawnsWithPlayer + car->respawnsStuck + car->respawnsOverturned;
         if (destroyed > tr.destroyedSeen) marks_.push_back({t, static_cast<int>(i), MarkKind::Destroyed});
         if (respawns > tr.respawnsSeen) marks_.push_back({t, static_cast<int>(i), MarkKind::Respawned});
         tr.destroyedSeen = destroyed;

@@ -155,6 +155,8 @@ public:
     // ---- what the race report reads ----
     enum class RespawnCause { Killed, Stuck, Overturned };
     int respawnsKilled = 0;
+    /// Respawns of a car that was not destroyed, along with every car when the player's was.
+    int respawnsWithPlayer = 0;
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with the colliders on the ghost layer

@@ -98,6 +98,7 @@ TEST(BalancingSummaryTest, AnOutcomeLineReadsBackAndTheSummaryCountsIt) {
     o.fieldSpread = 4.5;
     o.overtakes = 7;
     o.respawnsStuck = 2;
+    o.respawnsWithPlayer = 5;
     o.bandAbove = 12.5f;
     const auto back = RaceOutcome::parse(o.line());
     ASSERT_TRUE(back);
@@ -118,6 +119,7 @@ TEST(BalancingSummaryTest, AnOutcomeLineReadsBackAndTheSummaryCountsIt) {
     EXPECT_EQ(s.fieldWithin5s, 1.0);  // only the races that ended count
     ASSERT_EQ(s.notEnded.size(), 1u);
     EXPECT_EQ(s.respawnsStuck, 6);
+    EXPECT_EQ(s.respawnsWithPlayer, 15);
     EXPECT_NE(s.json().find("\"not_ended\": [{\"seed\": 42"), std::string::npos);
 
     const Spread spread = Spread::of({5, 1, 3, 2, 4});

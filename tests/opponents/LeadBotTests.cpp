@@ -180,7 +180,7 @@ TEST_F(LeadBotCornerTest, ACarOutWideAfterACornerIsNotSentOnDownTheStraight) {
     car->UpdateWPData();
     EXPECT_FALSE(bot->isBehindWPPoint());
     steps(20);
-    EXPECT_EQ(car->currentWaypoint, 3);  // not pushed on down the straight
+    EXPECT_EQ(car->currentWaypoint, 4);  // sent on once, not down the straight
 }
 
 TEST_F(LeadBotTest, StopsDrivingWhileDestroyed) {
