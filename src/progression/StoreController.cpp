@@ -207,10 +207,12 @@ void StoreController::slideCard(int card, float x) {
         // The card coming in enters from the side it is coming from.
         shown->setActive(true);
     }
-    if (TweenService* tweens = TweenService::of(world()))
+    if (TweenService* tweens = TweenService::of(world())) {
         tweens->moveTo(*shown, to, std::move(slide));
-    else
+    } else {  // no tweening here: the cards jump
         shown->transform().setLocalPosition(to);
+        if (slide.onComplete) slide.onComplete();
+    }
 }
 
 void StoreController::NextLevel() {
