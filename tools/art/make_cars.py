@@ -2,7 +2,8 @@
 """Writes the car bodies (assets/meshes/cars/*.obj) and the paint textures
 (assets/textures/paint/*.png). Deterministic: the same script writes the same bytes.
 
-    python3 tools/art/make_cars.py            # from the repository root
+    python3 tools/art/make_cars.py            # writes them into assets/
+    python3 tools/art/make_cars.py --check    # fails when the committed files are not what it makes
 
 Every car is built in the car's own frame (metres, x right, y up, z forward), around the same four
 wheels (x = +-0.8, y = -0.7, z = +-1.3, radius 0.35, 0.25 wide), and split in three meshes:
@@ -489,22 +490,43 @@ def write_png(path, width, rows):
         f.write(png)
 
 
-def main():
-    meshes = os.path.join(ROOT, "assets", "meshes", "cars")
-    textures = os.path.join(ROOT, "assets", "textures", "paint")
+def write_all(root):
+    """Writes every file under `root` (an asset folder); their paths below it."""
+    meshes = os.path.join(root, "meshes", "cars")
+    textures = os.path.join(root, "textures", "paint")
     os.makedirs(meshes, exist_ok=True)
     os.makedirs(textures, exist_ok=True)
+    written = []
     for name, build in MODELS:
-        paint, details, lights = build()
-        paint.write(os.path.join(meshes, name + "_paint.obj"), textured=True)
-        details.write(os.path.join(meshes, name + "_details.obj"), textured=False)
-        lights.write(os.path.join(meshes, name + "_lights.obj"), textured=False)
-        print(name, len(paint.faces), len(details.faces), len(lights.faces), "faces")
-    wheel().write(os.path.join(meshes, "wheel.obj"), textured=False)
+        for part, mesh in zip(("paint", "details", "lights"), build()):
+            written.append(os.path.join("meshes", "cars", "%s_%s.obj" % (name, part)))
+            mesh.write(os.path.join(root, written[-1]), textured=part == "paint")
+    written.append(os.path.join("meshes", "cars", "wheel.obj"))
+    wheel().write(os.path.join(root, written[-1]), textured=False)
     for name, base in PAINTS:
-        write_png(os.path.join(textures, name + ".png"), 4, paint_rows(base))
+        written.append(os.path.join("textures", "paint", name + ".png"))
+        write_png(os.path.join(root, written[-1]), 4, paint_rows(base))
+    return written
+
+
+def main(argv):
+    assets = os.path.join(ROOT, "assets")
+    if argv[1:2] != ["--check"]:
+        print("wrote %d files" % len(write_all(assets)))
+        return 0
+    import filecmp
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as out:
+        stale = [p for p in write_all(out)
+                 if not os.path.exists(os.path.join(assets, p)) or
+                 not filecmp.cmp(os.path.join(out, p), os.path.join(assets, p), shallow=False)]
+    if stale:
+        print("assets differ from what tools/art/make_cars.py makes now: %s. Run it and commit them."
+              % ", ".join(stale))
+        return 1
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
