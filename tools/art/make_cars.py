@@ -394,7 +394,9 @@ def pickup():
     details.box((0, 0.18, 2.2), (0.9, 0.07, 0.07), TRIM)
     details.mirrored_box((0.93, 0.16, 0.8), (0.1, 0.12, 0.16), TRIM)
     lights.mirrored_box((0.66, -0.12, 2.06), (0.3, 0.15, 0.07), HEAD, pitch=-20)
-    lights.box((0, 0.55, 0.25), (1.0, 0.06, 0.09), HEAD)  # roof light bar
+    details.box((0, 0.56, 0.25), (1.0, 0.08, 0.1), TRIM)  # roof light bar, lamps facing forward
+    for x in (-0.36, -0.12, 0.12, 0.36):
+        lights.box((x, 0.56, 0.305), (0.17, 0.05, 0.02), HEAD)
     lights.mirrored_box((0.78, -0.15, -2.08), (0.16, 0.26, 0.06), TAIL)
     return paint, details, lights
 
