@@ -236,6 +236,7 @@ void TrackBuilder::applyTheme(const TrackTheme& theme) {
     if (theme.sunGiven) {
         // The sunlight travels along the lighting object's forward: from the sun's bearing, down.
         sky->sunColour = Vec3(theme.sunColour);
+        sky->ambient = theme.ambient;
         const Quat q = glm::angleAxis(glm::radians(theme.sunAzimuth + 180), Vec3(0, 1, 0)) *
                        glm::angleAxis(glm::radians(theme.sunElevation), Vec3(1, 0, 0));
         sky->transform().setRotation(q);

@@ -175,6 +175,7 @@ void readTrackTheme(const Json& node, TrackTheme& theme, Checker& c) {
         readColourField(sun, "colour", theme.sunColour, c);
         sun.number("elevation", theme.sunElevation, Range{1, 90, "degrees"});
         sun.number("azimuth", theme.sunAzimuth, Range{-360, 360, "degrees"});
+        sun.number("ambient", theme.ambient, Range{0, 1, ""});
         sun.finish();
     }
     if (const Json* j = r.object("textures")) {

@@ -68,6 +68,7 @@ struct TrackTheme {
     glm::vec4 sunColour{0.78f, 0.74f, 0.66f, 1};
     float sunElevation = 40;  ///< degrees above the horizon
     float sunAzimuth = 30;    ///< degrees: the compass bearing the sunlight comes from (0 = from +z)
+    float ambient = 0.45f;    ///< 0..1: the sky's light on shaded sides (with the sun)
     bool fog = true;
     glm::vec4 fogColour{0.72f, 0.83f, 0.94f, 1};
     float fogStart = 60;  ///< metres from the camera
