@@ -3,8 +3,12 @@
 // fade, the adverts asked for and the settings written.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "app/ButtonPresses.h"
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
 #include "core/Settings.h"
@@ -123,6 +127,29 @@ TEST_F(RaceScreensTest, PauseStopsTheGameAndResumeGoesOn) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
+TEST_F(RaceScreensTest, ScriptedPressesClickOnTimeAndNameWhatTheyMiss) {
+    const ButtonPresses& presses = ButtonPresses::install(
+        *world, {{"HUD/PauseButton", 8}, {"Screens/Pause/NoSuchButton", 8.5}, {"HUD/HelpMe", 1}});
+    runUntil(7.9);
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_EQ(presses.pending(), 2u);  // the missing one at 1 s is gone
+    runUntil(8);
+    frames(2);
+    EXPECT_TRUE(shown("Screens/Pause"));  // the game time then stops: the 8.5 s press waits
+    EXPECT_EQ(presses.pending(), 1u);
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_TRUE(pressButton(*world, "Screens/Pause/Resume"));
+    runUntil(8.6);
+    EXPECT_EQ(presses.pending(), 0u);
+    EXPECT_FALSE(shown("Screens/Pause"));
+    int missed = 0;
+    for (const Diagnostic& d : diagnostics->entries())
+        if (d.severity == Severity::Warning &&
+            d.text.find("no active button of that name in the scene \"Level1\"") != std::string::npos)
+            ++missed;
+    EXPECT_EQ(missed, 2);
+}
+
 TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
     const SimpleVehicle* player = world->find("Cars/Car1")->getComponent<SimpleVehicle>();
     while (!player->isFinished) frames(1);
@@ -164,10 +191,33 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
 }
 
 TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) {
+    // An asset folder without the menu scene: every entry of the real one linked but that file.
+    const std::filesystem::path source = findAssetRoot();
+    const std::filesystem::path menuless =
+        std::filesystem::temp_directory_path() / ("ironlap-menuless-" + std::to_string(getpid()));
+    std::filesystem::remove_all(menuless);
+    std::filesystem::create_directories(menuless / "scenes");
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+        if (entry.path().filename() != "scenes")
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            menuless / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(source / "scenes"))
+        if (entry.path().filename() != "MainMenu.json")
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            menuless / "scenes" / entry.path().filename());
+    world.reset();
+    CustomEventHandler::clearAll();
+    setenv("IRONLAP_ASSETS", menuless.c_str(), 1);
+    world = makeHeadlessWorld({1, false}, &input);
+    unsetenv("IRONLAP_ASSETS");
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
+    UiSystem::of(*world)->setScreenSize({1280, 720});
+    autopilot.prepare(*world);
+
     runUntil(8);
     press("HUD/PauseButton");
     press("Screens/Pause/Menu");
-    frames(30);  // the menu waits 0.25 s, then loads "MainMenu", which does not exist yet
+    frames(30);  // the menu waits 0.25 s, then loads "MainMenu", which this folder lacks
     EXPECT_EQ(world->sceneName(), "Level1");
     ASSERT_FALSE(errors().empty());
     EXPECT_NE(errors().front().find("Can't load scene 'MainMenu'"), std::string::npos) << errors().front();
@@ -192,6 +242,8 @@ TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) 
     EXPECT_EQ(world->time().timeScale, 1);
     EXPECT_GT(world->time().timeSinceSceneLoad, 0);
     EXPECT_LT(world->time().timeSinceSceneLoad, 0.1);
+    world.reset();
+    std::filesystem::remove_all(menuless);
 }
 
 // A race lost: the result window shows the lose look (title, message with the place) with MENU and
