@@ -16,6 +16,7 @@ ASSETS = os.path.join(ROOT, "assets")
 CARS = [("Car1", "HATCHBACK", 0), ("Car2", "MUSCLE", 60), ("Car3", "PICK-UP", 250), ("Car4", "WEDGE", 600)]
 PAINTS = ["red", "blue", "yellow", "green", "orange", "purple", "black", "white"]
 LEVELS = ["GREEN HILLS", "RED CANYON", "FROST", "DUSK HILLS"]
+LEVEL_COLOURS = [[0.22, 0.52, 0.26, 1], [0.62, 0.27, 0.13, 1], [0.55, 0.7, 0.86, 1], [0.36, 0.23, 0.46, 1]]
 # Upgrade items, the same on every panel (their keys are the player's, not a car's).
 ITEMS = [("Turbo", 0, 60, "TURBO +60"), ("Spoiler", 1, 50, "SPOILER +50"), ("Grip", 2, 20, "GRIP +20")]
 
@@ -144,7 +145,7 @@ def level_menu():
         picture = "textures/levels/level%d.png" % (i + 1)
         have_picture = os.path.exists(os.path.join(ASSETS, picture))
         pic = sprite(400, 260, [1, 1, 1, 1], 31, spriteName=picture) if have_picture else \
-            sprite(400, 260, [0.2, 0.35, 0.25, 1], 31)
+            sprite(400, 260, LEVEL_COLOURS[i], 31)
         cards.append(obj("Level%d" % (i + 1), (0 if i == 0 else 230, 0), [sprite(440, 400, CARD, 30)], [
             obj("Picture", (0, -50), [pic]),
             obj("Number", (0, 110), [label("LEVEL %d" % (i + 1), 22, 400, 30, 32, color=[0.7, 0.75, 0.85, 1])]),
