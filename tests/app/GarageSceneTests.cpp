@@ -1,10 +1,12 @@
 // The garage scene as the game loads it: its buttons, pressed by name, buy a car, select it, pick
-// an open level and load its race; the back button goes to the main menu.
+// an open level and load its race, where the player's car wears the chosen model and paint.
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
 #include "core/Settings.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -52,7 +54,19 @@ TEST(GarageSceneTest, BuyASecondCarSelectItAndStartTheFirstLevel) {
     ASSERT_TRUE(press(*world, "LevelMenu/StartRace"));
     EXPECT_EQ(settingsStore().getInt("LevelNumber"), 1);
     for (int i = 0; i < 10 && world->sceneName() != "Level1"; ++i) world->runFrame(1.0f / 60);
-    EXPECT_EQ(world->sceneName(), "Level1");
+    ASSERT_EQ(world->sceneName(), "Level1");
+
+    // The race dresses the player's car as chosen: the second model, the second paint, 9/10 the
+    // weight.
+    world->runFrame(1.0f / 60);
+    const SceneObject* models = world->find("Cars/Car1/Body/Models");
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(world->find("Cars/Car1/Body/Models/Car1"), nullptr);
+    const SceneObject* model = world->find("Cars/Car1/Body/Models/Car2");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->children().front()->getComponent<MeshRenderer>()->texture, "textures/paint/blue.png");
+    EXPECT_FLOAT_EQ(world->find("Cars/Car1")->getComponent<RigidBody>()->mass(), 1080);
+    EXPECT_FLOAT_EQ(world->find("Cars/Car2")->getComponent<RigidBody>()->mass(), 1200);
 }
 
 }  // namespace

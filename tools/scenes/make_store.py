@@ -74,7 +74,7 @@ def car_model(index, name):
     wheels = []
     for wx, wz, wname in ((-0.8, 1.3, "FrontLeft"), (0.8, 1.3, "FrontRight"), (-0.8, -1.3, "BackLeft"),
                           (0.8, -1.3, "BackRight")):
-        mesh = "meshes/cars/wheel.obj" if HAVE_MODELS else "wheel"
+        mesh = "wheel"
         wheels.append(obj(wname + "Tyre", (wx, -0.7, wz), [comp("MeshRenderer", mesh=mesh), comp("CustomWheels")]))
     custom = comp("CustomCars", MyColours=COLOURS, MyPrice=CARS[index][2])
     if HAVE_MODELS:
@@ -102,7 +102,7 @@ def details_panel(index, name, shown_name):
                               depth=12)]))
     items = []
     for row, (item, effect, value, text) in enumerate(ITEMS):
-        y = 110 + row * 46
+        y = 122 + row * 44
         items.append(obj("Item" + item, (0, y), [
             sprite(300, 40, [0.18, 0.2, 0.26, 1], 12),
             label(text, 20, 240, 40, 13),
@@ -116,7 +116,7 @@ def details_panel(index, name, shown_name):
     return obj("Details%d" % (index + 1), (200, 380), [bars_comp], [
         obj("Card", None, [sprite(340, 520, CARD, 10)]),
         obj("Name", (0, -210), [label(shown_name, 40, 320, 56, 12)]),
-        obj("Upgrades", (0, 62), [label("UPGRADES", 18, 300, 24, 12, color=[0.7, 0.75, 0.85, 1])]),
+        obj("Upgrades", (0, 78), [label("UPGRADES", 18, 300, 24, 12, color=[0.7, 0.75, 0.85, 1])]),
     ] + bars + items, active=(index == 0))
 
 
