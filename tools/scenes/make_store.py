@@ -16,6 +16,7 @@ ASSETS = os.path.join(ROOT, "assets")
 CARS = [("Car1", "HATCHBACK", 0), ("Car2", "MUSCLE", 60), ("Car3", "PICK-UP", 250), ("Car4", "WEDGE", 600)]
 PAINTS = ["red", "blue", "yellow", "green", "orange", "purple", "black", "white"]
 LEVELS = ["GREEN HILLS", "RED CANYON", "FROST", "DUSK HILLS"]
+LEVEL_TAGS = ["SWEEPERS AND A CHICANE", "TECHNICAL HAIRPINS", "FAST STRAIGHTS", "CLIMBS AND CRESTS"]
 LEVEL_COLOURS = [[0.22, 0.52, 0.26, 1], [0.62, 0.27, 0.13, 1], [0.55, 0.7, 0.86, 1], [0.36, 0.23, 0.46, 1]]
 # Upgrade items, the same on every panel (their keys are the player's, not a car's).
 ITEMS = [("Turbo", 0, 60, "TURBO +60"), ("Spoiler", 1, 50, "SPOILER +50"), ("Grip", 2, 20, "GRIP +20")]
@@ -147,19 +148,23 @@ def level_menu():
         pic = sprite(400, 260, [1, 1, 1, 1], 31, spriteName=picture) if have_picture else \
             sprite(400, 260, LEVEL_COLOURS[i], 31)
         cards.append(obj("Level%d" % (i + 1), (0 if i == 0 else 230, 0), [sprite(440, 400, CARD, 30)], [
-            obj("Picture", (0, -50), [pic]),
+            obj("Picture", (0, -50), [pic], [
+                obj("Big", (0, -20), [label(str(i + 1), 150, 200, 170, 32, color=[1, 1, 1, 0.35])]),
+                obj("Tag", (0, 100), [sprite(400, 60, [0, 0, 0, 0.35], 32),
+                                      label(LEVEL_TAGS[i], 24, 380, 60, 33)]),
+            ]),
             obj("Number", (0, 110), [label("LEVEL %d" % (i + 1), 22, 400, 30, 32, color=[0.7, 0.75, 0.85, 1])]),
             obj("Title", (0, 150), [label(title, 36, 400, 48, 32)]),
         ], active=(i == 0)))
     return obj("LevelMenu", (0, 0), [comp("Panel", width=1280, height=720, anchor=6, depth=25)], [
         obj("Backdrop", (640, 360), [sprite(1280, 720, [0.02, 0.03, 0.06, 0.85], 25, anchor=10)]),
-        obj("Title", (640, 90), [label("SELECT LEVEL", 48, 600, 64, 30)]),
-        obj("Cards", (640, 350), None, cards),
-        obj("Lock2", (640, 300), [sprite(240, 64, [0.75, 0.12, 0.1, 0.95], 40), label("LOCKED", 34, 240, 64, 41)],
+        obj("Title", (640, 125), [label("SELECT LEVEL", 44, 600, 60, 30)]),
+        obj("Cards", (640, 375), None, cards),
+        obj("Lock2", (640, 325), [sprite(240, 64, [0.75, 0.12, 0.1, 0.95], 40), label("LOCKED", 34, 240, 64, 41)],
             active=False),
-        button("P", (330, 350), 80, 80, "<", "PrevLevel", GREY, depth=35, size=44),
-        button("N", (950, 350), 80, 80, ">", "NextLevel", GREY, depth=35, size=44),
-        button("StartRace", (640, 630), 320, 72, "START", "StartGame", GREEN, depth=35, size=32),
+        button("P", (330, 375), 80, 80, "<", "PrevLevel", GREY, depth=35, size=44),
+        button("N", (950, 375), 80, 80, ">", "NextLevel", GREY, depth=35, size=44),
+        button("StartRace", (640, 650), 320, 72, "START", "StartGame", GREEN, depth=35, size=32),
     ], active=False)
 
 
