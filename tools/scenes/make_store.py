@@ -71,6 +71,14 @@ def button(name, pos, w, h, text, op, color, depth=20, size=28, back=False):
     return obj(name, pos, [sprite(w, h, color, depth), label(text, size, w, h, depth + 1), b])
 
 
+def window(name, children, depth=0, active=True, backdrop=None):
+    """A window: the UI's focus walks the buttons of the topmost one with the arrow keys, so it has
+    the screen's size. Its element stays at the top-left corner, so that its contents are laid out
+    in screen px from there."""
+    inner = ([backdrop] if backdrop else []) + children
+    return obj(name, (0, 0), [comp("Panel", width=1280, height=720, anchor=6, depth=depth)], inner, active=active)
+
+
 def car_model(index, name):
     wheels = []
     for wx, wz, wname in ((-0.8, 1.3, "FrontLeft"), (0.8, 1.3, "FrontRight"), (-0.8, -1.3, "BackLeft"),
@@ -136,8 +144,9 @@ def store_menu():
         ], active=False),
         obj("Price", (775, 560), [label("0", 30, 150, 52, 18)], active=False),
     ]
+    children.append(button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True))
     # The select button's label is what StoreController writes ("BUY" / "START RACE").
-    return obj("StoreMenu", (0, 0), [comp("Panel", width=0, height=0, anchor=6)], children)
+    return window("StoreMenu", children)
 
 
 def level_menu():
@@ -156,8 +165,9 @@ def level_menu():
             obj("Number", (0, 110), [label("LEVEL %d" % (i + 1), 22, 400, 30, 32, color=[0.7, 0.75, 0.85, 1])]),
             obj("Title", (0, 150), [label(title, 36, 400, 48, 32)]),
         ], active=(i == 0)))
-    return obj("LevelMenu", (0, 0), [comp("Panel", width=1280, height=720, anchor=6, depth=25)], [
-        obj("Backdrop", (640, 360), [sprite(1280, 720, [0.02, 0.03, 0.06, 0.85], 25, anchor=10)]),
+    return window("LevelMenu", depth=25, active=False,
+                  backdrop=obj("Backdrop", (640, 360), [sprite(1280, 720, [0.02, 0.03, 0.06, 0.85], 25, anchor=10)]),
+                  children=[
         obj("Title", (640, 125), [label("SELECT LEVEL", 44, 600, 60, 30)]),
         obj("Cards", (640, 375), None, cards),
         obj("Lock2", (640, 325), [sprite(240, 64, [0.75, 0.12, 0.1, 0.95], 40), label("LOCKED", 34, 240, 64, 41)],
@@ -165,7 +175,8 @@ def level_menu():
         button("P", (330, 375), 80, 80, "<", "PrevLevel", GREY, depth=35, size=44),
         button("N", (950, 375), 80, 80, ">", "NextLevel", GREY, depth=35, size=44),
         button("StartRace", (640, 650), 320, 72, "START", "StartGame", GREEN, depth=35, size=32),
-    ], active=False)
+        button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True),
+    ])
 
 
 def scene():
@@ -202,7 +213,6 @@ def scene():
         level_menu(),
         obj("TopBar", (0, 0), [comp("Panel", width=0, height=0, anchor=6)], [
             obj("Title", (330, 50), [label("GARAGE", 44, 260, 60, 50)]),
-            button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True),
             obj("Coins", (1130, 50), [sprite(240, 56, [0.05, 0.05, 0.08, 0.85], 50)], [
                 obj("Coin", (-90, 0), [sprite(32, 32, GOLD, 51)]),
                 obj("Balance", (15, 0), [label("0", 32, 170, 56, 52)]),
