@@ -26,6 +26,7 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
         .field("finishReceiver", &TrackBuilder::finishReceiver)
         .field("bonusesContainer", &TrackBuilder::bonusesContainer)
         .field("pickupTemplates", &TrackBuilder::pickupTemplates)
+        .field("coinTemplate", &TrackBuilder::coinTemplate)
         .field("flyThrough", &TrackBuilder::flyThrough)
         .field("carRideHeight", &TrackBuilder::carRideHeight)
         .field("flyThroughSeconds", &TrackBuilder::flyThroughSeconds)
@@ -55,6 +56,7 @@ void TrackBuilder::created() {
     applyTheme(s.file().theme);
     placeCars(s);
     buildPickups(s);
+    buildCoins(s);
     buildFlyThrough(s);
     built_ = true;
     collectRegistry();
