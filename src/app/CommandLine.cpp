@@ -225,10 +225,10 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     app.add_flag_callback(
         "--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display's refresh");
     app.add_option("--screenshot", o.screenshot,
-                   "write the frame drawn at --at seconds of game time to FILE (PNG), then quit")
+                   "write the frame drawn --at seconds after the start (pauses included) to FILE (PNG), then quit")
         ->type_name("FILE")
         ->check(kNotEmpty);
-    app.add_option("--at", o.at, "game time of the screenshot (default 8)")
+    app.add_option("--at", o.at, "seconds from the start to the screenshot (default 8)")
         ->type_name("SECONDS")
         ->check(numberFrom(0, kLongestRun, "a number of seconds"));
     app.add_option("--frames", o.frames, "quit after N frames and print the frames per second")
@@ -247,8 +247,22 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     app.add_flag(
         "--tuning", o.tuning,
         "show the handling tuning panel on the player's car (sliders that change it while it drives)");
+    std::vector<std::string> presses;
+    app.add_option(
+           "--press", presses,
+           "press the button named NAME (a scene object's name or path) SECONDS after the start (pauses included), as a "
+           "click would; may be given many times (pictures of the menus)")
+        ->type_name("NAME@SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (parseButtonPress(text)) return "";
+                return "expected NAME@SECONDS, e.g. 'PlayButton@1.5', not '" + text + "'";
+            },
+            "", ""));
     app.footer("Without a display it exits with status 3 (scripts/play.sh then runs the race headless).");
     CommandLineOutcome outcome = parse(app, "ironlap", arguments);
+    if (outcome.run)
+        for (const std::string& text : presses) o.presses.push_back(*parseButtonPress(text));
     if (outcome.run && !size.empty()) {
         const size_t x = size.find('x');
         o.width = std::stoi(size.substr(0, x));

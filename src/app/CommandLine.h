@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ButtonPresses.h"
+
 namespace ironlap {
 
 /// What reading a command line decided: run on, or end now with `exitCode` after printing
@@ -59,6 +61,7 @@ struct GameOptions {
     bool autopilot = false;  ///< the simulator's autopilot steers the player's car
     bool mute = false;       ///< start with the music and effects volumes at 0 (stored volumes kept)
     bool tuning = false;     ///< the handling tuning panel on the player's car
+    std::vector<ButtonPress> presses;  ///< buttons clicked at given game times
 };
 
 /// Reads ironlap-sim's arguments (without the program name) into `options`.

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/ButtonPresses.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/engine/Diagnostics.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     logInfo("ironlap: " + window->describeContext());
     const uint64_t seed = opt.seed ? opt.seed : static_cast<uint64_t>(std::time(nullptr));
     auto world = makeWindowedWorld(*window, {seed, opt.ads, opt.autopilot, opt.mute, opt.tuning});
+    if (!opt.presses.empty()) ButtonPresses::install(*world, opt.presses);
     if (!world->loadSceneNow(opt.scene)) return 1;
 
     int status = 0;

@@ -56,9 +56,16 @@ TEST(CommandLine, GameRefusesValuesOutOfRangeWithStatus2) {
         {{"--size", "1280"}, "--size: expected WIDTHxHEIGHT"},
         {{"--at", "inf"}, "--at: expected a number of seconds from 0 to 86400"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--press", "PauseButton"},
+         "--press: expected NAME@SECONDS, e.g. 'PlayButton@1.5', not 'PauseButton'"},
+        {{"--press", "@2"}, "--press: expected NAME@SECONDS"},
+        {{"--press", "PauseButton@"}, "--press: expected NAME@SECONDS"},
+        {{"--press", "PauseButton@-1"}, "--press: expected NAME@SECONDS"},
+        {{"--press", "PauseButton@nan"}, "--press: expected NAME@SECONDS"},
+        {{"--press", "PauseButton@2s"}, "--press: expected NAME@SECONDS"},
     };
     for (const BadLine& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
+        SCOPED_TRACE(c.arguments.back());
         GameOptions options;
         const CommandLineOutcome outcome = readGameCommandLine(c.arguments, options);
         EXPECT_FALSE(outcome.run);
@@ -93,6 +100,15 @@ TEST(CommandLine, GoodValuesAreReadAndHelpEndsWithStatus0) {
     EXPECT_EQ(game.height, 600);
     EXPECT_FALSE(game.vsync);
     EXPECT_EQ(game.frames, 5);
+
+    // Presses keep their order on the line; a name may hold '@' and '/' (the last '@' counts).
+    EXPECT_TRUE(
+        readGameCommandLine({"--press", "UIPanel - Store/Next@2.5", "--press", "Mail@Box@0"}, game).run);
+    ASSERT_EQ(game.presses.size(), 2u);
+    EXPECT_EQ(game.presses[0].button, "UIPanel - Store/Next");
+    EXPECT_DOUBLE_EQ(game.presses[0].at, 2.5);
+    EXPECT_EQ(game.presses[1].button, "Mail@Box");
+    EXPECT_DOUBLE_EQ(game.presses[1].at, 0);
 
     const CommandLineOutcome help = readGameCommandLine({"--help"}, game);
     EXPECT_FALSE(help.run);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/ButtonPresses.h"
 #include "app/GameSetup.h"
 #include "core/CustomEventHandler.h"
 #include "core/Settings.h"
@@ -121,6 +122,29 @@ TEST_F(RaceScreensTest, PauseStopsTheGameAndResumeGoesOn) {
     EXPECT_FALSE(shown("Screens/Pause"));
     EXPECT_EQ(world->time().timeScale, 1);
     EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(RaceScreensTest, ScriptedPressesClickOnTimeAndNameWhatTheyMiss) {
+    const ButtonPresses& presses = ButtonPresses::install(
+        *world, {{"HUD/PauseButton", 8}, {"Screens/Pause/NoSuchButton", 8.5}, {"HUD/HelpMe", 1}});
+    runUntil(7.9);
+    EXPECT_FALSE(shown("Screens/Pause"));
+    EXPECT_EQ(presses.pending(), 2u);  // the missing one at 1 s is gone
+    runUntil(8);
+    frames(2);
+    EXPECT_TRUE(shown("Screens/Pause"));  // the game time then stops: the 8.5 s press waits
+    EXPECT_EQ(presses.pending(), 1u);
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_TRUE(pressButton(*world, "Screens/Pause/Resume"));
+    runUntil(8.6);
+    EXPECT_EQ(presses.pending(), 0u);
+    EXPECT_FALSE(shown("Screens/Pause"));
+    int missed = 0;
+    for (const Diagnostic& d : diagnostics->entries())
+        if (d.severity == Severity::Warning &&
+            d.text.find("no active button of that name in the scene \"Level1\"") != std::string::npos)
+            ++missed;
+    EXPECT_EQ(missed, 2);
 }
 
 TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {

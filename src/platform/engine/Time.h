@@ -9,6 +9,9 @@ namespace ironlap {
 struct Time {
     /// Game time in seconds since the World started (scaled by timeScale).
     double time = 0;
+    /// Seconds since the World started, not scaled: it goes on while the game is paused
+    /// (screenshots and scripted presses are timed by it).
+    double unscaledTime = 0;
     /// Frame time in seconds, scaled; inside a physics step it reads as the step length.
     float deltaTime = 0;
     /// Frame time in seconds before scaling (clamped to maximumDeltaTime).

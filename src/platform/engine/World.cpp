@@ -350,6 +350,7 @@ void World::runFrame(float frameSeconds) {
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
     time_.time += scaled;
+    time_.unscaledTime += unscaled;
     time_.deltaTime = scaled;
     time_.timeSinceSceneLoad += scaled;
     runStarts();

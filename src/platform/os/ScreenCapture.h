@@ -1,6 +1,7 @@
 #pragma once
 // Screen capture to PNG files: the next frame drawn, or the first frame drawn at or after a
-// given game time (tests and the simulator's picture checks).
+// given time since the World started, unscaled so that a paused game can be pictured (tests and
+// the simulator's picture checks).
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,7 @@ public:
     /// Writes the picture of the next frame rendered to `file` (PNG). False, with an error,
     /// when the World has no render system; the file then is not written.
     static bool captureNextFrame(World& world, std::filesystem::path file, Done done = {});
-    /// The same for the first frame rendered at or after `gameTime` seconds.
+    /// The same for the first frame rendered at or after `gameTime` seconds of unscaled time.
     static bool captureAtGameTime(World& world, double gameTime, std::filesystem::path file, Done done = {});
     /// Writes an image as a PNG file; false, with an error naming the file, when it cannot.
     static bool writePng(const Image& image, const std::filesystem::path& file);

@@ -168,7 +168,8 @@ void RenderSystem::render(World& world) {
     if (!captures_.empty()) {
         std::vector<Capture> due;
         std::vector<Capture> later;
-        for (Capture& c : captures_) (c.at <= frame.gameTime ? due : later).push_back(std::move(c));
+        for (Capture& c : captures_)
+            (c.at <= world.time().unscaledTime ? due : later).push_back(std::move(c));
         captures_ = std::move(later);
         if (!due.empty()) {
             const Image picture = backend_->readPixels();

@@ -54,8 +54,9 @@ public:
     int addUiDrawer(int order, UiDrawer drawer);
     void removeUiDrawer(int handle);
 
-    /// Hands the picture of the first frame rendered at or after game time `atGameTime` (s) to
-    /// `done`; by default the next frame.
+    /// Hands the picture of the first frame rendered at or after `atGameTime` seconds of
+    /// unscaled time (Time::unscaledTime: a pause does not hold it back) to `done`; by default the
+    /// next frame.
     void requestCapture(CaptureCallback done, double atGameTime = -std::numeric_limits<double>::infinity());
     size_t pendingCaptures() const { return captures_.size(); }
 
