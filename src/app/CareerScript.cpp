@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/ui/UiSystem.h"
@@ -144,6 +145,17 @@ private:
                 input_->tap("return");
                 return frame(why) && frame(why);
             }
+            case ScriptStep::Kind::Expect: {
+                Label* label = nullptr;
+                const bool shown = runUntil(
+                    [&] {
+                        return (label = findVisible<Label>(*world_, step.target)) && label->text == step.text;
+                    },
+                    kPatience, why, "");
+                if (!shown)
+                    why = label ? "the label shows '" + label->text + "'" : "no visible label of that name";
+                return shown;
+            }
             case ScriptStep::Kind::Race:
                 return race(why);
             case ScriptStep::Kind::Seconds:
@@ -206,15 +218,16 @@ CareerScript CareerScript::parse(std::string_view text, const std::string& file)
             script.steps.clear();
             return script;
         };
-        if (verb == "wait" || verb == "press" || verb == "type") {
+        if (verb == "wait" || verb == "press" || verb == "type" || verb == "expect") {
             step.kind = verb == "wait"    ? ScriptStep::Kind::Wait
                         : verb == "press" ? ScriptStep::Kind::Press
-                                          : ScriptStep::Kind::Type;
+                        : verb == "type"  ? ScriptStep::Kind::Type
+                                          : ScriptStep::Kind::Expect;
             step.target = nextWord(rest);
             if (step.target.empty()) return fail("'" + verb + "' needs a name");
-            if (step.kind == ScriptStep::Kind::Type) {
+            if (step.kind == ScriptStep::Kind::Type || step.kind == ScriptStep::Kind::Expect) {
                 step.text = rest;
-                if (step.text.empty()) return fail("'type' needs a text after the input's name");
+                if (step.text.empty()) return fail("'" + verb + "' needs a text after the name");
             } else if (!rest.empty()) {
                 return fail("'" + verb + "' takes one name, not '" + step.source.substr(verb.size() + 1) +
                             "'");
@@ -229,7 +242,8 @@ CareerScript CareerScript::parse(std::string_view text, const std::string& file)
             if (rest.empty() || *end != '\0' || !(step.seconds > 0 && step.seconds <= 3600))
                 return fail("'seconds' needs a number of game seconds from 0 to 3600, not '" + rest + "'");
         } else {
-            return fail("unknown step '" + verb + "' (expected wait, press, type, race, seconds or quit)");
+            return fail("unknown step '" + verb +
+                        "' (expected wait, press, type, expect, race, seconds or quit)");
         }
         script.steps.push_back(std::move(step));
     }

@@ -6,13 +6,15 @@
 //   type NameInput ADA             tap the text input named NameInput, type ADA and press Enter
 //   press PlayButton               tap the button named PlayButton where it is on the screen
 //   race                           the autopilot drives until the result window is up
+//   expect Coins 25                wait until the label named Coins shows 25
 //   seconds 2                      run 2 s of game time
 //   quit                           end the run here (status 0)
 //
 // A name is an object's name, or a path ("Screens/Result/Next") where one name is not enough.
 // When a step is done the run prints "step N done: TEXT" on standard output at once, and during a
 // race "coins N" whenever the saved coin balance changes; a step that cannot be done in time (a
-// button that never shows, a scene that never loads, a race past --race-limit) ends the run with
+// button that never shows, a scene that never loads, a label that never shows its text, a race
+// past --race-limit) ends the run with
 // status 1 and a line on standard error naming the script's file, the line and the reason.
 
 #include <string>
@@ -25,10 +27,10 @@ namespace ironlap {
 
 /// One step of a script.
 struct ScriptStep {
-    enum class Kind { Wait, Press, Type, Race, Seconds, Quit };
+    enum class Kind { Wait, Press, Type, Expect, Race, Seconds, Quit };
     Kind kind = Kind::Wait;
-    std::string target;  ///< scene (wait), button or input (press, type)
-    std::string text;    ///< typed text (type)
+    std::string target;  ///< scene (wait), button, input or label (press, type, expect)
+    std::string text;    ///< typed text (type), the label's text (expect)
     double seconds = 0;  ///< game seconds (seconds)
     int line = 0;        ///< in the script file, from 1
     std::string source;  ///< the line as written, trimmed

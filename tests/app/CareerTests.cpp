@@ -31,10 +31,11 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
 
     const std::pair<const char*, const char*> faults[] = {
         {"race\njump Play\n",
-         "career.txt:2: unknown step 'jump' (expected wait, press, type, race, seconds or quit)"},
+         "career.txt:2: unknown step 'jump' (expected wait, press, type, expect, race, seconds or quit)"},
         {"press\n", "career.txt:1: 'press' needs a name"},
         {"press Play Now\n", "career.txt:1: 'press' takes one name, not 'Play Now'"},
-        {"type NameInput\n", "career.txt:1: 'type' needs a text after the input's name"},
+        {"type NameInput\n", "career.txt:1: 'type' needs a text after the name"},
+        {"expect Coins\n", "career.txt:1: 'expect' needs a text after the name"},
         {"race fast\n", "career.txt:1: 'race' takes nothing after it"},
         {"seconds -1\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '-1'"},
         {"seconds 2s\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '2s'"},
