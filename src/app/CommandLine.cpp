@@ -94,7 +94,7 @@ CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments,
     CLI::App app(
         "Runs Ironlap without a window or sound, with a fixed frame time, as fast as the CPU allows.",
         "ironlap-sim");
-    app.add_option("--scene", o.scene, "scene to load first (default: Startup, which opens the first level)")
+    app.add_option("--scene", o.scene, "scene to load first (default: Startup, which opens the main menu)")
         ->type_name("NAME")
         ->check(kNotEmpty);
     app.add_option("--seed", o.seed,
@@ -198,7 +198,7 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
         "a tap on your car chips the ice off a frozen car.\n"
         "F11 or Alt+Enter toggles fullscreen, L takes a screenshot, Escape pauses.",
         "ironlap");
-    app.add_option("--scene", o.scene, "scene to open (default: Startup, which opens the first level)")
+    app.add_option("--scene", o.scene, "scene to open (default: Startup, which opens the main menu)")
         ->type_name("NAME")
         ->check(kNotEmpty);
     app.add_option("--seed", o.seed, "seed of the game's random generator (default: from the clock)")

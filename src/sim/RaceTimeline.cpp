@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
+#include "vehicle/CarLook.h"
 #include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
@@ -29,8 +30,8 @@ void RaceTimeline::findCars(World& world) {
         Car c;
         c.name = v->nickName;
         c.player = v->ControlledByPlayer;
-        if (const SceneObject* chassis = v->object().findByPath("Body/Chassis"))
-            if (const MeshRenderer* r = chassis->getComponent<MeshRenderer>()) c.colour = r->colour;
+        if (const SceneObject* models = v->object().findByPath("Body/Models"))
+            if (MeshRenderer* body = CarLook::paintedBody(*models)) c.colour = CarLook::paintColour(*body);
         cars_.push_back(std::move(c));
     }
     pairs_.assign(tracked_.size() * tracked_.size(), {});

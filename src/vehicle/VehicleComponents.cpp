@@ -1,6 +1,7 @@
 #include "vehicle/VehicleComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "vehicle/CarLook.h"
 #include "vehicle/CarSettingsController.h"
 #include "vehicle/InputController.h"
 #include "vehicle/SimpleVehicle.h"
@@ -14,6 +15,7 @@ void registerVehicleComponents() {
     registry.add<SimpleVehicle>();
     registry.add<Wheel>();
     registry.add<TyreRotate>();
+    registry.add<CarLook>();
     registry.add<InputController>();
     registry.add<CarSettingsController>();
     registry.add<TuningPanelPlacer>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Diagnostics.h"
+#include "platform/engine/Utf8.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 
@@ -41,17 +42,13 @@ size_t TextInput::length() const {
 void TextInput::type(std::string_view utf8) {
     size_t n = length();
     for (size_t i = 0; i < utf8.size();) {
-        // One character: a lead byte and its continuation bytes.
-        size_t end = i + 1;
-        while (end < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[end]))) ++end;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const bool control = lead < 0x20 || lead == 0x7F;
-        if (!control && !isContinuation(lead)) {
-            if (characterLimit > 0 && n >= static_cast<size_t>(characterLimit)) break;
-            value.append(utf8.substr(i, end - i));
-            ++n;
-        }
-        i = end;
+        // Control characters (C0, DEL and C1) are dropped; a malformed byte is kept as U+FFFD, so
+        // the text stays valid UTF-8 and shows the player where something odd was typed.
+        const char32_t c = decodeUtf8(utf8, i);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        if (characterLimit > 0 && n >= static_cast<size_t>(characterLimit)) break;
+        appendUtf8(c, value);
+        ++n;
     }
 }
 
