@@ -73,11 +73,10 @@ TEST_F(CareerRunTest, AWonRaceOpensTheNextLevelByTheResultWindowsButton) {
     EXPECT_EQ(run.lines.back(), "step 3 done: wait Level2");
     const int coins = run.lastCoins(0);
     EXPECT_GT(coins, 0);
-    const career::Saved expected{{"Coins", i(coins)},
-                                 {"LeaderBoardScores", i(coins)},
-                                 {"LevelNumber", i(2)},
-                                 {"PlayerHasWonLastRace", i(1)},
-                                 {"WinLevels", i(1)}};
+    // (The first race turns the tutorial off.)
+    const career::Saved expected{
+        {"Coins", i(coins)},   {"FirstTimeTutorRun", i(0)},    {"LeaderBoardScores", i(coins)},
+        {"LevelNumber", i(2)}, {"PlayerHasWonLastRace", i(1)}, {"WinLevels", i(1)}};
     EXPECT_EQ(career::savedIn(settings), expected);
 }
 
