@@ -15,6 +15,25 @@
 
 namespace ironlap {
 
+class PlayerAutopilot;
+class PlayerModel;
+class ScriptedInputBackend;
+class World;
+
+/// The player's hands when the autopilot (or a player model) drives: each frame the tilt, and the
+/// brake, gun, rocket, freeze-tap and nitro keys pressed or released as it asks, through the scripted input.
+class AutopilotHands {
+public:
+    void drive(World& world, ScriptedInputBackend& input, PlayerAutopilot& autopilot, PlayerModel* player);
+
+private:
+    bool gunHeld_ = false;
+    bool rocketHeld_ = false;
+    bool tapHeld_ = false;
+    bool nitroHeld_ = false;
+    bool brakeHeld_ = false;
+};
+
 struct SimRace {
     uint64_t seed = 1;
     std::optional<Skill> skill;  ///< none: the plain autopilot
