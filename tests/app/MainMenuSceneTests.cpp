@@ -277,7 +277,7 @@ TEST_F(MainMenuSceneTest, PlayOpensTheGarageAndItsBackButtonComesHome) {
     touch("Screens/Menu/Play");
     frames(60);
     ASSERT_EQ(world->sceneName(), "Store");
-    touch("TopBar/Back");
+    touch("StoreMenu/Back");
     frames(60);
     EXPECT_EQ(world->sceneName(), "MainMenu");
     EXPECT_TRUE(shown("Screens/Menu"));
