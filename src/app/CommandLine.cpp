@@ -159,6 +159,11 @@ CommandLineOutcome readSimCommandLine(const std::vector<std::string>& arguments,
            "draw each car's place over the race with kills, respawns and the rubber band's help (PNG)")
         ->type_name("FILE.png")
         ->check(kNotEmpty);
+    app.add_option("--script", o.script,
+                   "play the game from --scene by the steps in FILE (wait SCENE, press BUTTON, type INPUT "
+                   "TEXT, race, seconds S, quit; docs/simulator.md), printing each step as it is done")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
     app.add_flag("--json", o.json, "print the result as one JSON object");
     app.add_flag("--quiet", o.quiet, "print no diagnostics of the game (errors still go to standard error)");
     app.footer(
