@@ -1,5 +1,6 @@
 #include "opponents/VehicleBotControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,8 @@ void VehicleBotControl::describe(ComponentType<VehicleBotControl>& t) {
         .field("overtakeStrafeDistance", &VehicleBotControl::overtakeStrafeDistance)
         .field("overtakeMinusWidth", &VehicleBotControl::overtakeMinusWidth)
         .field("WayPointTurningSpeed", &VehicleBotControl::WayPointTurningSpeed)
+        .field("edgeAimMargin", &VehicleBotControl::edgeAimMargin)
+        .range(0, 100)
         .message("StartHandBraking", &VehicleBotControl::HandBrakingMessage);
 }
 
@@ -333,8 +336,17 @@ void VehicleBotControl::NavigateTowardsWaypoint() {
     if (glm::distance(position, c) > car.wpData->roadWidth * 0.5f)
         car.targetNormalPoint = car.nextWPpos;
     else
-        car.targetNormalPoint = car.closestWPPoint;
+        car.targetNormalPoint = keptOffTheEdge(car.closestWPPoint);
     NavigateTowardNormalPoint(WayPointTurningSpeed);
+}
+
+Vec3 VehicleBotControl::keptOffTheEdge(Vec3 gatePoint) const {
+    const SimpleVehicle& car = *vehicle;
+    const float reach = std::max(0.0f, roadWidth() * 0.5f - edgeAimMargin);
+    const Vec3 offset = gatePoint - car.nextWPpos;
+    const float length = glm::length(offset);
+    if (edgeAimMargin <= 0 || length <= reach) return gatePoint;
+    return car.nextWPpos + offset * (reach / length);
 }
 
 void VehicleBotControl::NavigateTowardNormalPoint(float steeringCoeff) {

@@ -39,6 +39,10 @@ public:
     float overtakeStrafeDistance = 2;       ///< m, sideways offset of an overtaking point
     float overtakeMinusWidth = 0.2f;        ///< m, margin from the road edge for an overtaking point
     float WayPointTurningSpeed = 0.1f;      ///< steering gain when following the road
+    /// m: following the road, the driver aims at the next gate line at its own offset, but no
+    /// nearer the road's edge than this (0: right up to the edge). Aiming at its own offset, a car
+    /// out wide entering a turn would keep to the outside edge all round it.
+    float edgeAimMargin = 0;
 
     /// Pulls the hand brake for handBrakeTime with `breakCoeff` of brake; cancels any boost.
     void StartHandBraking(float breakCoeff);
@@ -80,6 +84,8 @@ private:
     float angleTo(Vec3 point) const;
     bool pickupWorthTaking(int bonusIndex) const;
     std::optional<Vec3> overtakePoint(Vec3 target, float sideSign) const;
+    /// `gatePoint` on the next gate line, moved towards the waypoint to edgeAimMargin inside the edge.
+    Vec3 keptOffTheEdge(Vec3 gatePoint) const;
 
     std::vector<Ref<SceneObject>> cars;
     /// The driving model of each of `cars`, same index (null where a car has none).

@@ -56,6 +56,8 @@ void SimpleVehicle::describe(ComponentType<SimpleVehicle>& t) {
         .field("brakeGamepadKey", &SimpleVehicle::brakeGamepadKey)
         .field("playerBrakeTorque", &SimpleVehicle::playerBrakeTorque)
         .range(0, 1e6)
+        .field("botBrakeTorque", &SimpleVehicle::botBrakeTorque)
+        .range(0, 1e6)
         .field("normalMaxAngleVelocity", &SimpleVehicle::normalMaxAngleVelocity)
         .field("fakeMaxSpeed", &SimpleVehicle::fakeMaxSpeed)
         .field("EngineTorque", &SimpleVehicle::EngineTorque)

@@ -70,6 +70,11 @@ public:
     std::string brakeAltKey = "s";
     std::string brakeGamepadKey = "gamepad stick down";
     float playerBrakeTorque = 1500;
+    /// A computer driver's brake: while its brake input is above 0 a bot's car lifts off and every
+    /// wheel brakes with the input's share of `botBrakeTorque` N m (a brake input of 0.5 gives
+    /// half). At 0 the car keeps only the brake coefficient, which takes back no more than the
+    /// drive torque it is paired with and hardly slows a car.
+    float botBrakeTorque = 0;
     float normalMaxAngleVelocity = 0.3f;  ///< rigid body's maximum angular velocity, rad/s
     float fakeMaxSpeed = 150;             ///< nominal top speed, km/h (bots, engine sound)
     float EngineTorque = 600;             ///< raised by the "Acceleration" upgrade at start

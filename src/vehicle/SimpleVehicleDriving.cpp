@@ -138,6 +138,10 @@ void SimpleVehicle::FakeControlls2(float step) {
     if (playerBraking && ControlledByPlayer && isTorqueUnderControl) {
         currentTorque = 0;
         brake = -playerBrakeTorque;
+    } else if (botBrakeTorque > 0 && !ControlledByPlayer && isTorqueUnderControl && isStarted &&
+               !isFinished && inputBreak > 0) {
+        currentTorque = 0;
+        brake = -std::min(inputBreak, 1.0f) * botBrakeTorque;
     }
     for (const Ref<WheelCollider>* wheel :
          {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})

@@ -80,11 +80,28 @@ TEST_F(DrivingTest, AllFourWheelsGetTheTorqueAndAHeldBrakeTakesItBackEveryOtherS
         EXPECT_EQ(w->motorTorque, car.currentTorque);
         EXPECT_EQ(w->brakeTorque, 0);
     }
+    // Without a bot brake a held brake only takes back the drive torque, every other step.
+    car.botBrakeTorque = 0;
     car.inputBreak = 0.3f;
     for (int i = 0; i < 4; ++i) {
         steps(1);
         const float expected = i % 2 == 0 ? car.currentTorque : 0.0f;
         for (WheelCollider* w : wheels) EXPECT_FLOAT_EQ(w->brakeTorque, expected) << i;
+    }
+    // With one the car lifts off and every wheel brakes with the input's share of it, every step.
+    car.botBrakeTorque = 1500;
+    for (int i = 0; i < 2; ++i) {
+        steps(1);
+        for (WheelCollider* w : wheels) {
+            EXPECT_FLOAT_EQ(w->brakeTorque, 0.3f * 1500) << i;
+            EXPECT_EQ(w->motorTorque, 0) << i;
+        }
+    }
+    car.inputBreak = 0;
+    steps(1);
+    for (WheelCollider* w : wheels) {
+        EXPECT_EQ(w->brakeTorque, 0);
+        EXPECT_GT(w->motorTorque, 0);
     }
 }
 
