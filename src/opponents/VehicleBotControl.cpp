@@ -29,6 +29,14 @@ constexpr float kPickupBoost = 1.1f;
 
 }  // namespace
 
+Vec3 keptOffTheEdge(Vec3 gatePoint, Vec3 waypoint, float roadWidth, float margin) {
+    const float reach = std::max(0.0f, roadWidth * 0.5f - margin);
+    const Vec3 offset = gatePoint - waypoint;
+    const float length = glm::length(offset);
+    if (margin <= 0 || length <= reach) return gatePoint;
+    return waypoint + offset * (reach / length);
+}
+
 void VehicleBotControl::describe(ComponentType<VehicleBotControl>& t) {
     t.name("VehicleBotControl")
         .field("vehicle", &VehicleBotControl::vehicle)
@@ -336,17 +344,8 @@ void VehicleBotControl::NavigateTowardsWaypoint() {
     if (glm::distance(position, c) > car.wpData->roadWidth * 0.5f)
         car.targetNormalPoint = car.nextWPpos;
     else
-        car.targetNormalPoint = keptOffTheEdge(car.closestWPPoint);
+        car.targetNormalPoint = keptOffTheEdge(car.closestWPPoint, car.nextWPpos, roadWidth(), edgeAimMargin);
     NavigateTowardNormalPoint(WayPointTurningSpeed);
-}
-
-Vec3 VehicleBotControl::keptOffTheEdge(Vec3 gatePoint) const {
-    const SimpleVehicle& car = *vehicle;
-    const float reach = std::max(0.0f, roadWidth() * 0.5f - edgeAimMargin);
-    const Vec3 offset = gatePoint - car.nextWPpos;
-    const float length = glm::length(offset);
-    if (edgeAimMargin <= 0 || length <= reach) return gatePoint;
-    return car.nextWPpos + offset * (reach / length);
 }
 
 void VehicleBotControl::NavigateTowardNormalPoint(float steeringCoeff) {

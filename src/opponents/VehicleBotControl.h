@@ -20,6 +20,10 @@ namespace ironlap {
 class SimpleVehicle;
 class TrackData;
 
+/// A point on a waypoint's gate line moved towards the waypoint until it is at least `margin`
+/// inside the road's edge (`roadWidth` wide); unchanged when already inside or `margin` is 0.
+Vec3 keptOffTheEdge(Vec3 gatePoint, Vec3 waypoint, float roadWidth, float margin);
+
 class VehicleBotControl : public Component {
 public:
     Ref<SimpleVehicle> vehicle;             ///< the car this driver drives (its own by default)
@@ -84,8 +88,6 @@ private:
     float angleTo(Vec3 point) const;
     bool pickupWorthTaking(int bonusIndex) const;
     std::optional<Vec3> overtakePoint(Vec3 target, float sideSign) const;
-    /// `gatePoint` on the next gate line, moved towards the waypoint to edgeAimMargin inside the edge.
-    Vec3 keptOffTheEdge(Vec3 gatePoint) const;
 
     std::vector<Ref<SceneObject>> cars;
     /// The driving model of each of `cars`, same index (null where a car has none).

@@ -1,4 +1,5 @@
 #include "opponents/VehicleBotControlFirst.h"
+#include "opponents/VehicleBotControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,8 @@ void VehicleBotControlFirst::describe(ComponentType<VehicleBotControlFirst>& t) 
         .field("hardBreakingCoedff", &VehicleBotControlFirst::hardBreakingCoedff)
         .field("turningSpeedCoeff", &VehicleBotControlFirst::turningSpeedCoeff)
         .field("WayPointTurningSpeed", &VehicleBotControlFirst::WayPointTurningSpeed)
+        .field("edgeAimMargin", &VehicleBotControlFirst::edgeAimMargin)
+        .range(0, 100)
         .message("OnKill", &VehicleBotControlFirst::OnKill)
         .message("OnRespawn", &VehicleBotControlFirst::OnRespawn)
         .message("StartHandBraking", &VehicleBotControlFirst::HandBrakingMessage);
@@ -61,6 +64,11 @@ void VehicleBotControlFirst::start() {
 void VehicleBotControlFirst::frameUpdate() {
     SimpleVehicle* car = vehicle.get();
     if (!car) return;
+    // A computer car comes back within its own destruction: its respawn runs inside the "OnKill"
+    // message, which may reach this driver after the "OnRespawn" it set off. The car's own
+    // control flags tell whether it is back, so a late "OnKill" does not stop the driver for good.
+    if (!isAlive && car->isTorqueUnderControl && car->isSteeringUnderControl && !car->ControlledByPlayer)
+        isAlive = true;
     if (isAlive) {
         CalculateAI(world().time().deltaTime);
     } else {
@@ -255,7 +263,9 @@ void VehicleBotControlFirst::NavigateTowardsWaypoint() {
     const Vec3 position = transform().position();
     const Vec3 c = ClosestPoint(car.nextWPpos, car.previousWPPos, position);
     car.targetNormalPoint =
-        glm::distance(position, c) > car.wpData->roadWidth * 0.5f ? car.nextWPpos : car.closestWPPoint;
+        glm::distance(position, c) > car.wpData->roadWidth * 0.5f
+            ? car.nextWPpos
+            : keptOffTheEdge(car.closestWPPoint, car.nextWPpos, car.wpData->roadWidth, edgeAimMargin);
     const Vec3 target(car.targetNormalPoint.x, position.y, car.targetNormalPoint.z);
     const Vec3 l = transform().inverseTransformPoint(target);
     const float length = glm::length(l);

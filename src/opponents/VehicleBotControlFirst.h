@@ -31,6 +31,9 @@ public:
     float hardBreakingCoedff = 0.5f;    ///< brake input above the waypoint's hard speed
     float turningSpeedCoeff = 4;        ///< base strength of a passing manoeuvre
     float WayPointTurningSpeed = 0.1f;  ///< steering gain when following the road (no step factor)
+    /// m: following the road it aims no nearer the road's edge than this (as the bot driver does;
+    /// its car is authored in the race scenes, so the default is the value raced).
+    float edgeAimMargin = 2;
 
     /// Pulls the hand brake (full brake, straight wheels) for handBrakeTime.
     void StartHandBraking();

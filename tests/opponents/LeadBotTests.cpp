@@ -187,12 +187,24 @@ TEST_F(LeadBotTest, StopsDrivingWhileDestroyed) {
     placeBot(Vec3(0, 0, 20));
     go();
     car->object().send("OnKill");
+    // A wreck waiting to come back (as the player's car does through its kill animation).
+    car->isTorqueUnderControl = car->isSteeringUnderControl = false;
     for (int i = 0; i < 3; ++i) {
         car->inputTorque = car->inputSteer = car->inputBreak = 1;
         frames(1);
         EXPECT_EQ(car->inputTorque + car->inputSteer + car->inputBreak, 0);
     }
+    car->isTorqueUnderControl = car->isSteeringUnderControl = true;
     car->object().send("OnRespawn");
+    frames(1);
+    EXPECT_TRUE(bot->alive());
+    EXPECT_EQ(car->inputTorque, 1);
+
+    // A computer car comes back inside its own "OnKill": the driver may hear "OnRespawn" first
+    // and the kill after it. It drives on as soon as it sees its car back under control.
+    bot->OnRespawn();
+    bot->OnKill();
+    car->inputTorque = 0;
     frames(1);
     EXPECT_TRUE(bot->alive());
     EXPECT_EQ(car->inputTorque, 1);
