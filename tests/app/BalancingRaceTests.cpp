@@ -59,6 +59,33 @@ TEST(BalancingRaceTest, EveryCarFinishesOnEveryTrackAndThePlacesAgreeWithTheFini
     }
 }
 
+// The hairpin tracks, where the computer cars must brake hardest and are most often shot and
+// shoved: each of them stays on the road for most of its race (a driver that lost track of its car
+// after a kill drove half a race blind along the barriers), and none sits stuck more than once.
+TEST(BalancingRaceTest, TheComputerCarsKeepToTheRoadOnTheHairpinTracks) {
+    struct Case {
+        const char* scene;
+        uint64_t seed;
+        Skill skill;
+    };
+    const Case cases[] = {{"Level2", 5, Skill::Expert},
+                          {"Level2", 2, Skill::Novice},
+                          {"Hairpins", 4, Skill::Expert},
+                          {"Hairpins", 3, Skill::Average}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(c.seed));
+        const SimRaceResult r = race(c.scene, c.seed, c.skill, 3);
+        ASSERT_EQ(r.status, 0);
+        for (const CarResult& car : r.cars) {
+            if (car.player) continue;
+            SCOPED_TRACE(car.nickname);
+            EXPECT_TRUE(car.finished);
+            EXPECT_LT(car.offRoad, 0.2 * car.raceTime);
+            EXPECT_LE(car.respawnsStuck, 1);
+        }
+    }
+}
+
 TEST(BalancingRaceTest, OneSeedIsOneRaceAndAnotherSeedAnother) {
     const SimRaceResult a = race("Level1", 3, Skill::Average, 4);
     const SimRaceResult again = race("Level1", 3, Skill::Average, 4);
