@@ -422,14 +422,14 @@ def wedge():
 TYRE = (0.09, 0.09, 0.1)
 SIDEWALL = (0.15, 0.15, 0.16)
 RIM = (0.7, 0.71, 0.74)
-RIM_DARK = (0.3, 0.31, 0.33)
+RIM_DARK = (0.26, 0.27, 0.29)
 
 
-def wheel(radius=0.35, width=0.25, sides=15):
-    """A wheel along x (its spin axis): tread and sidewalls, a recessed rim with five spokes."""
+def wheel(radius=0.35, width=0.25, sides=12):
+    """A wheel along x (its spin axis): the tread, a dark sidewall ring, and a rim of four spokes
+    whose middle stands out a little (about a hundred triangles: six cars carry 24 of them)."""
     mesh = Mesh()
-    rim_r, hub_r = 0.23, 0.06
-    half, recess = width / 2, width / 2 - 0.035
+    rim_r, half = 0.22, width / 2
 
     def ring(r, x):
         return [(x, r * math.cos(2 * math.pi * k / sides), r * math.sin(2 * math.pi * k / sides)) for k in range(sides)]
@@ -437,20 +437,14 @@ def wheel(radius=0.35, width=0.25, sides=15):
     for k in range(sides):
         j = (k + 1) % sides
         a = 2 * math.pi * (k + 0.5) / sides
-        radial = (0.0, math.cos(a), math.sin(a))
         outer = [ring(radius, -half), ring(radius, half)]
-        mesh.poly([outer[0][k], outer[0][j], outer[1][j], outer[1][k]], TYRE, radial)
+        mesh.poly([outer[0][k], outer[0][j], outer[1][j], outer[1][k]], TYRE, (0.0, math.cos(a), math.sin(a)))
         for sign in (1, -1):
             x = sign * half
             o, i = ring(radius, x), ring(rim_r, x)
             mesh.poly([o[k], o[j], i[j], i[k]], SIDEWALL, (sign, 0, 0))
-            inner_wall = [ring(rim_r, x), ring(rim_r, sign * recess)]
-            mesh.poly([inner_wall[0][k], inner_wall[0][j], inner_wall[1][j], inner_wall[1][k]], RIM_DARK,
-                      mul(radial, -1.0))
-            disc, hub = ring(rim_r, sign * recess), ring(hub_r, sign * recess)
             spoke = RIM if k % 3 != 2 else RIM_DARK
-            mesh.poly([disc[k], disc[j], hub[j], hub[k]], spoke, (sign, 0, 0))
-            mesh.poly([hub[k], hub[j], (sign * (recess + 0.02), 0.0, 0.0)], RIM_DARK, (sign, 0, 0))
+            mesh.poly([i[k], i[j], (sign * (half + 0.03), 0.0, 0.0)], spoke, (sign, 0, 0))
     return mesh
 
 
