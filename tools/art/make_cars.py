@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the car bodies (assets/meshes/cars/*.obj) and the paint textures
+"""Writes the car bodies and the wheel (assets/meshes/cars/*.obj) and the paint textures
 (assets/textures/paint/*.png). Deterministic: the same script writes the same bytes.
 
     python3 tools/art/make_cars.py            # writes them into assets/
@@ -25,7 +25,6 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 WHEEL_Z = 1.3
 WHEEL_Y = -0.7
-WHEEL_X = 0.8
 ARCH_R = 0.47
 V_LOW, V_HIGH = -0.9, 0.65  # heights mapped to v = 0.02 .. 0.98 of the paint texture
 
@@ -97,18 +96,17 @@ class Mesh:
             return
         self.faces.append((list(points), colours, norm(n)))
 
-    def convex(self, faces, colour, colours=None):
+    def convex(self, faces, colour):
         """A convex solid given as lists of corner points; each face turned away from the middle."""
         middle = centroid([p for f in faces for p in f])
-        for i, f in enumerate(faces):
-            c = colours[i] if colours else colour
-            self.poly(f, c, sub(centroid(f), middle))
+        for f in faces:
+            self.poly(f, colour, sub(centroid(f), middle))
 
-    def hexa(self, corners, colour, colours=None):
+    def hexa(self, corners, colour):
         """Eight corners: bottom ring (0..3) then top ring (4..7), in the same turning order."""
         b, t = corners[:4], corners[4:]
         faces = [b, t] + [[b[i], b[(i + 1) % 4], t[(i + 1) % 4], t[i]] for i in range(4)]
-        self.convex(faces, colour, colours)
+        self.convex(faces, colour)
 
     def box(self, centre, size, colour, pitch=0.0, yaw=0.0):
         """A box around `centre`, tilted `pitch` degrees about x (nose down positive), then `yaw`."""
@@ -245,7 +243,7 @@ def arch(zc, sill, radius):
     return pts
 
 
-def out2(ez, ey):
+def edge_normal(ez, ey):
     """The outward normal, in the car frame, of a profile edge running (ez, ey) counter-clockwise."""
     return (0.0, -ez, ey)
 
@@ -276,7 +274,7 @@ def tub(mesh, top, sill, half_width, bevel, arch_radius=ARCH_R):
     for i in range(n):  # round the edge: the band across and a bevel strip each side
         j = (i + 1) % n
         colour = {"under": UNDER, "well": WELL}.get(kinds[i], PAINT)
-        o = out2(poly[j][0] - poly[i][0], poly[j][1] - poly[i][1])
+        o = edge_normal(poly[j][0] - poly[i][0], poly[j][1] - poly[i][1])
         mesh.poly([(wi, poly[i][1], poly[i][0]), (wi, poly[j][1], poly[j][0]), (-wi, poly[j][1], poly[j][0]),
                    (-wi, poly[i][1], poly[i][0])], colour, o)
         for sign in (1, -1):
