@@ -1,24 +1,9 @@
 #include "shell/AdsManager.h"
 
-#include <algorithm>
-
 #include "platform/ads/AdsService.h"
 #include "platform/engine/World.h"
 
 namespace ironlap {
-
-void RewardEvent::subscribe(const void* owner, RewarededVideoCompleteAction action) {
-    subscribers_.emplace_back(owner, std::move(action));
-}
-
-void RewardEvent::unsubscribe(const void* owner) {
-    std::erase_if(subscribers_, [owner](const auto& s) { return s.first == owner; });
-}
-
-void RewardEvent::raise(int number) const {
-    const auto subscribers = subscribers_;  // a handler may unsubscribe
-    for (const auto& s : subscribers) s.second(number);
-}
 
 void AdsManager::created() {
     if (instance_ && instance_.get() != this) {

@@ -4,30 +4,11 @@
 // Its object survives scene loads; a later copy (the next race scene's) destroys itself. Every
 // scene reaches the live one through Instance().
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/RaceAdverts.h"
 
 namespace ironlap {
-
-/// A callback taking the number of coins a watched video earned.
-using RewarededVideoCompleteAction = std::function<void(int number)>;
-
-/// The subscribers to a watched video's reward, each under its owner.
-class RewardEvent {
-public:
-    void subscribe(const void* owner, RewarededVideoCompleteAction action);
-    /// Removes the owner's subscriptions; none is no error.
-    void unsubscribe(const void* owner);
-    /// Calls every subscriber with `number`; nobody subscribed is no error.
-    void raise(int number) const;
-    size_t size() const { return subscribers_.size(); }
-
-private:
-    std::vector<std::pair<const void*, RewarededVideoCompleteAction>> subscribers_;
-};
 
 class AdsManager : public RaceAdverts {
 public:
@@ -36,14 +17,13 @@ public:
 
     /// The live facade, or null when no scene has made one.
     static AdsManager* Instance() { return instance_.get(); }
-    /// Raised with the reward when a rewarded video was watched to the end.
-    static inline RewardEvent VideoCompleted;
+    // VideoCompleted (RaceAdverts) is raised with the reward when a video was watched to the end.
 
     void ShowInterstitialAd();
     void ShowBannerAd_TOP();
-    void ShowBannerAd_Bottom();
+    void ShowBannerAd_Bottom() override;
     void HideBannerAd() override;
-    void ShowRewardedAd();
+    void ShowRewardedAd() override;
     /// A rewarded video has gone: the reward only when it was watched to the end.
     void CompleteMethod(bool completed, const std::string& advertiser);
     /// An interstitial has gone: the game does not pause for one, so nothing to do.

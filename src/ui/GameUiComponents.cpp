@@ -4,19 +4,26 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UiPointer.h"
+#include "ui/ButtonTargetKeeper.h"
 #include "ui/CrashScreen.h"
+#include "ui/CrossPromotion.h"
 #include "ui/GameMessages.h"
 #include "ui/GameScreensController.h"
+#include "ui/GameTutorial.h"
 #include "ui/GunButton.h"
 #include "ui/HUDPanel.h"
 #include "ui/HudButton.h"
 #include "ui/HudLabels.h"
 #include "ui/LoadingScreen.h"
+#include "ui/MainMenuController.h"
 #include "ui/MeterArrow.h"
+#include "ui/MybuttonTween.h"
+#include "ui/PlayerNameInputs.h"
 #include "ui/ReferenceScreen.h"
 #include "ui/ResultScreenPanel.h"
 #include "ui/ScreenFollowers.h"
 #include "ui/SteerButtons.h"
+#include "ui/TutorialScreen.h"
 #include "ui/UnitHUD.h"
 
 namespace ironlap {
@@ -40,6 +47,15 @@ void registerGameUiComponents() {
     r.add<HudMessages>();
     r.add<posBar>();
     r.add<ScreenLabel>();
+    r.add<MainMenuController>();
+    r.add<MybuttonTween>();
+    r.add<CrossPromotion>();
+    r.add<ButtonTargetKeeper>();
+    r.add<Slider3D>();
+    r.add<TutorialScreen>();
+    r.add<GameTutorial>();
+    r.add<PlayersName>();
+    r.add<OptionPlayerNameInput>();
 }
 
 bool fingerOn(World& world, const ScreenRect& rect) {

@@ -3,7 +3,10 @@
 // fade, the adverts asked for and the settings written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "app/ButtonPresses.h"
 #include "app/GameSetup.h"
@@ -188,10 +191,33 @@ TEST_F(RaceScreensTest, TheResultWindowFollowsTheFinishAndRetryRacesAgain) {
 }
 
 TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) {
+    // An asset folder without the menu scene: every entry of the real one linked but that file.
+    const std::filesystem::path source = findAssetRoot();
+    const std::filesystem::path menuless =
+        std::filesystem::temp_directory_path() / ("ironlap-menuless-" + std::to_string(getpid()));
+    std::filesystem::remove_all(menuless);
+    std::filesystem::create_directories(menuless / "scenes");
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+        if (entry.path().filename() != "scenes")
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            menuless / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(source / "scenes"))
+        if (entry.path().filename() != "MainMenu.json")
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            menuless / "scenes" / entry.path().filename());
+    world.reset();
+    CustomEventHandler::clearAll();
+    setenv("IRONLAP_ASSETS", menuless.c_str(), 1);
+    world = makeHeadlessWorld({1, false}, &input);
+    unsetenv("IRONLAP_ASSETS");
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
+    UiSystem::of(*world)->setScreenSize({1280, 720});
+    autopilot.prepare(*world);
+
     runUntil(8);
     press("HUD/PauseButton");
     press("Screens/Pause/Menu");
-    frames(30);  // the menu waits 0.25 s, then loads "MainMenu", which does not exist yet
+    frames(30);  // the menu waits 0.25 s, then loads "MainMenu", which this folder lacks
     EXPECT_EQ(world->sceneName(), "Level1");
     ASSERT_FALSE(errors().empty());
     EXPECT_NE(errors().front().find("Can't load scene 'MainMenu'"), std::string::npos) << errors().front();
@@ -216,6 +242,8 @@ TEST_F(RaceScreensTest, MenuWithoutItsSceneSaysWhyAndThePauseWindowStillServes) 
     EXPECT_EQ(world->time().timeScale, 1);
     EXPECT_GT(world->time().timeSinceSceneLoad, 0);
     EXPECT_LT(world->time().timeSinceSceneLoad, 0.1);
+    world.reset();
+    std::filesystem::remove_all(menuless);
 }
 
 // A race lost: the result window shows the lose look (title, message with the place) with MENU and

@@ -9,26 +9,13 @@
 #include <iterator>
 
 #include "platform/engine/Diagnostics.h"
+#include "platform/engine/Utf8.h"
 
 namespace ironlap {
 namespace {
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;         // printable ASCII and Latin-1
 constexpr int kLargestBakedSize = 128;  // pixels; larger text is scaled up from here
-
-// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes read as '?'.
-int nextCodePoint(std::string_view s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return '?';
-    int cp = c & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
 }  // namespace
 
 struct Font::FontInfo {
@@ -154,13 +141,16 @@ void Font::layout(TextLayout& out, std::string_view utf8, float pixelSize, TextA
         previous = 0;
     };
     for (size_t i = 0; i < utf8.size();) {
-        int cp = nextCodePoint(utf8, i);
+        // A malformed byte decodes to U+FFFD and, like every character the atlas lacks, shows as
+        // '?': never a gap, never a line break made of an overlong form.
+        int cp = static_cast<int>(decodeUtf8(utf8, i));
         if (cp == '\n') {
             finishLine();
             ++out.lines;
             continue;
         }
-        if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
+        // DEL and the C1 controls lie inside the atlas's range but have no glyph of their own.
+        if (cp < kFirstChar || (cp >= 0x7F && cp < 0xA0) || cp >= kFirstChar + kCharCount) cp = '?';
         if (previous)
             penX +=
                 static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->info, previous, cp)) * kernScale * k;

@@ -51,7 +51,8 @@ public:
     static std::shared_ptr<Font> defaultFont();
 
     /// Lays `utf8` out at `pixelSize` (the em height in pixels). Characters the atlas lacks
-    /// show as '?'. Sizes above the largest baked size are scaled up from it.
+    /// (beyond Latin-1) and malformed bytes show as '?', one per character or bad byte. Sizes above the
+    /// largest baked size are scaled up from it.
     TextLayout layout(std::string_view utf8, float pixelSize, TextAlign align = TextAlign::Left) const;
     /// The same into `out`, whose glyph list keeps its storage (for text laid out every frame).
     void layout(TextLayout& out, std::string_view utf8, float pixelSize,

@@ -1,8 +1,10 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Diagnostics.h"
+#include "platform/engine/Utf8.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 
@@ -41,17 +43,13 @@ size_t TextInput::length() const {
 void TextInput::type(std::string_view utf8) {
     size_t n = length();
     for (size_t i = 0; i < utf8.size();) {
-        // One character: a lead byte and its continuation bytes.
-        size_t end = i + 1;
-        while (end < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[end]))) ++end;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const bool control = lead < 0x20 || lead == 0x7F;
-        if (!control && !isContinuation(lead)) {
-            if (characterLimit > 0 && n >= static_cast<size_t>(characterLimit)) break;
-            value.append(utf8.substr(i, end - i));
-            ++n;
-        }
-        i = end;
+        // Control characters (C0, DEL and C1) are dropped; a malformed byte is kept as U+FFFD, so
+        // the text stays valid UTF-8 and shows the player where something odd was typed.
+        const char32_t c = decodeUtf8(utf8, i);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        if (characterLimit > 0 && n >= static_cast<size_t>(characterLimit)) break;
+        appendUtf8(c, value);
+        ++n;
     }
 }
 
@@ -83,14 +81,19 @@ void TextInput::appendDrawItems(UiDrawList& list) const {
     text.color = empty ? Vec4(Vec3(textColor), textColor.a * 0.45f) : textColor;
     if (!text.text.empty()) list.add(std::move(text));
     if (!isSelected()) return;
-    // The caret: a thin bar after the text (the text is centred; its width is guessed from the
-    // font size, since the kit does not measure glyphs).
+    // The caret: a thin bar after the text, or before the placeholder while there is no text
+    // (the text is centred; its width is guessed from the font size, since the kit does not
+    // measure glyphs).
     const ScreenRect box = screenRect();
-    const float textWidth = empty ? 0 : static_cast<float>(length()) * fontSize * fontScale * 0.55f;
+    const float charWidth = fontSize * fontScale * 0.55f;
     const float h = fontSize * fontScale;
+    const float centre = box.x + box.width * 0.5f;
+    // Placeholders are mostly capitals, wider than the average character.
+    const float caretX = empty ? centre - static_cast<float>(placeholder.size()) * charWidth * 0.56f - 6
+                               : centre + static_cast<float>(length()) * charWidth * 0.5f + 2;
     UiDrawItem caret = drawItem(UiDrawKind::Rect);
-    caret.rect = {std::min(box.x + box.width * 0.5f + textWidth * 0.5f + 2, box.x + box.width - 4),
-                  box.y + (box.height - h) * 0.5f, std::max(2.0f, h * 0.08f), h};
+    caret.rect = {std::clamp(caretX, box.x + 4, box.x + box.width - 4), box.y + (box.height - h) * 0.5f,
+                  std::max(2.0f, h * 0.08f), h};
     caret.color = textColor;
     list.add(std::move(caret));
 }

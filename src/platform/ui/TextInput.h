@@ -36,7 +36,8 @@ public:
     /// True while the field has the keyboard focus.
     bool isSelected() const;
 
-    /// Adds typed text at the end: control characters are dropped and the limit is kept.
+    /// Adds typed text at the end: control characters are dropped, a malformed byte becomes
+    /// U+FFFD (the text stays valid UTF-8) and the limit is kept.
     void type(std::string_view utf8);
     /// Takes the last character (not byte) away.
     void backspace();

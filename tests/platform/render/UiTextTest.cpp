@@ -49,6 +49,28 @@ TEST_F(UiTextTest, UnknownCharactersShowAsQuestionMarks) {
     ASSERT_EQ(odd.glyphs.size(), 1u);
     EXPECT_EQ(odd.glyphs[0].uv.x, q.glyphs[0].uv.x);
     EXPECT_NO_FATAL_FAILURE(font->layout("\xFF\xC3", 20)) << "malformed UTF-8 is not a crash";
+
+    // Bytes that are not UTF-8, and characters far outside the font: one visible '?' for each
+    // bad byte or missing character, never a gap or a line break.
+    struct Case {
+        const char* bytes;
+        size_t marks;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"\x80", 1},                          // a stray continuation byte
+             {"\xC3", 1},                          // cut off
+             {"\xC0\x8A", 2},                      // an overlong line break
+             {"\xED\xA0\x80", 3},                  // a surrogate
+             {"\xF4\x90\x80\x80", 4},              // beyond U+10FFFF
+             {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 2},  // a CJK character and an emoji
+             {"\xC2\x85", 1},                      // a C1 control (next line) has no glyph
+         }) {
+        const TextLayout t = font->layout(c.bytes, 20);
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(t.lines, 1);
+        ASSERT_EQ(t.glyphs.size(), c.marks);
+        for (const GlyphQuad& g : t.glyphs) EXPECT_EQ(g.uv.x, q.glyphs[0].uv.x);
+    }
 }
 
 TEST_F(UiTextTest, CanvasMergesNeighboursWithTheSameTextureAndKeepsOrder) {

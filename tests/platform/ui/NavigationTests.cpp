@@ -248,6 +248,20 @@ TEST_F(NavigationTest, TextInputTakesTypedTextBackspaceAndEnter) {
     EXPECT_FALSE(name.isSelected()) << "Escape takes the focus off the field";
     EXPECT_EQ(calls().size(), 1u) << "and presses nothing";
 
+    // Bytes that are not UTF-8 are kept as U+FFFD, each counted as one character; C1 controls go.
+    name.value.clear();
+    name.type(
+        "\xFF"
+        "a\xC2\x85"
+        "\xE2\x82"
+        "bcd");
+    EXPECT_EQ(name.value,
+              "\xEF\xBF\xBD"
+              "a"
+              "\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(name.length(), 5u);
+
     DiagnosticCapture capture;
     name.submitTarget = nullptr;
     name.submit();
