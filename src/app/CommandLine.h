@@ -42,6 +42,7 @@ struct SimOptions {
     bool summary = false;     ///< print the balancing report
     std::string summaryPlot;  ///< its charts (PNG)
     std::string timeline;     ///< one race's places over time (PNG)
+    std::string script;       ///< steps to play from the first scene (app/CareerScript.h); empty: one race
 };
 
 /// The windowed game's options, with their defaults.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CareerScript.h"
 #include "app/CommandLine.h"
 #include "app/RaceJson.h"
 #include "app/SimRace.h"
@@ -20,7 +21,16 @@ int main(int argc, char** argv) {
     }
     if (opt.quiet) setDiagnosticThreshold(Severity::Error);
     if (opt.races > 0) return runBalancingReport(opt);
+    CareerScript script;
+    if (!opt.script.empty()) {
+        script = CareerScript::load(opt.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "ironlap-sim: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
     if (!opt.settings.empty()) openSettingsFile(opt.settings);  // else the progress stays in memory
+    if (!opt.script.empty()) return runCareerScript(opt, script);
 
     SimRace race;
     race.seed = opt.seed;

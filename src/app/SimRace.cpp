@@ -13,6 +13,33 @@
 
 namespace ironlap {
 
+void AutopilotHands::drive(World& world, ScriptedInputBackend& input, PlayerAutopilot& autopilot,
+                           PlayerModel* player) {
+    input.setTilt(player ? player->tilt(world).x : autopilot.tilt(world).x);
+    // The brake key before a turn too fast to take.
+    const bool brake = player ? player->brakeButton() : autopilot.brakeButton(world);
+    const std::string& brakeKey = player ? player->brakeKey() : autopilot.brakeKey();
+    if (brake != brakeHeld_) brake ? input.press(brakeKey) : input.release(brakeKey);
+    brakeHeld_ = brake;
+    // The gun button, held while the player's gun has a target, as a player would.
+    const bool fire = player ? player->gunButton(world) : autopilot.gunButton(world);
+    if (fire != gunHeld_) fire ? input.press("space") : input.release("space");
+    gunHeld_ = fire;
+    // The rocket key, tapped when the launcher is loaded and a car is ahead.
+    const bool rocket = autopilot.rocketButton(world);
+    if (rocket != rocketHeld_) rocket ? input.press("r") : input.release("r");
+    rocketHeld_ = rocket;
+    // Tapping the car free when frozen, on the desktop key.
+    const bool tap = autopilot.freezeTap(world);
+    if (tap != tapHeld_)
+        tap ? input.press(autopilot.freezeTapKey()) : input.release(autopilot.freezeTapKey());
+    tapHeld_ = tap;
+    // The nitro key, held on straights while the gauge allows.
+    const bool boost = autopilot.nitroButton(world);
+    if (boost != nitroHeld_) boost ? input.press("left shift") : input.release("left shift");
+    nitroHeld_ = boost;
+}
+
 SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     SimRaceResult result;
     ScriptedInputBackend* input = nullptr;
@@ -43,10 +70,7 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
-    bool gunHeld = false;
-    bool rocketHeld = false;
-    bool tapHeld = false;
-    bool nitroHeld = false;
+    AutopilotHands hands;
     for (;;) {
         // A scene that could not be loaded (or whose track was refused) is not raced empty.
         if (world->brokenSceneLoads() > 0) {
@@ -62,35 +86,18 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
                 break;
             if (!raceOn && world->time().time + 1e-9 >= defaultSeconds) break;
         }
-        if (opt.autopilot && input) {
-            input->setTilt(player ? player->tilt(*world).x : autopilot.tilt(*world).x);
-            // The gun button, held while the player's gun has a target, as a player would.
-            const bool fire = player ? player->gunButton(*world) : autopilot.gunButton(*world);
-            if (fire != gunHeld) fire ? input->press("space") : input->release("space");
-            gunHeld = fire;
-            // The rocket key, tapped when the launcher is loaded and a car is ahead.
-            const bool rocket = autopilot.rocketButton(*world);
-            if (rocket != rocketHeld) rocket ? input->press("r") : input->release("r");
-            rocketHeld = rocket;
-            // Tapping the car free when frozen, on the desktop key.
-            const bool tap = autopilot.freezeTap(*world);
-            if (tap != tapHeld)
-                tap ? input->press(autopilot.freezeTapKey()) : input->release(autopilot.freezeTapKey());
-            tapHeld = tap;
-            // The nitro key, held on straights while the gauge allows.
-            const bool boost = autopilot.nitroButton(*world);
-            if (boost != nitroHeld) boost ? input->press("left shift") : input->release("left shift");
-            nitroHeld = boost;
-        }
+        if (opt.autopilot && input) hands.drive(*world, *input, autopilot, player.get());
         world->runFrame(opt.frameTime);
         recorder.sample(*world);
         timeline.sample(*world);
+        timeline.markCounters(recorder.results());
         ++frames;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     result.scene = world->sceneName();
     result.cars = recorder.results();
+    result.marks = timeline.marks();
     result.run = {frames, world->time().physicsStepCount, world->time().time, wall};
     result.outcome =
         RaceOutcome::of(race.seed, race.skill.value_or(Skill::Expert), race.gridSlot, result.cars, timeline);

@@ -11,8 +11,28 @@
 #include "app/CommandLine.h"
 #include "app/RaceJson.h"
 #include "sim/BalancingRun.h"
+#include "sim/RaceTimeline.h"
 
 namespace ironlap {
+
+class PlayerAutopilot;
+class PlayerModel;
+class ScriptedInputBackend;
+class World;
+
+/// The player's hands when the autopilot (or a player model) drives: each frame the tilt, and the
+/// brake, gun, rocket, freeze-tap and nitro keys pressed or released as it asks, through the scripted input.
+class AutopilotHands {
+public:
+    void drive(World& world, ScriptedInputBackend& input, PlayerAutopilot& autopilot, PlayerModel* player);
+
+private:
+    bool gunHeld_ = false;
+    bool rocketHeld_ = false;
+    bool tapHeld_ = false;
+    bool nitroHeld_ = false;
+    bool brakeHeld_ = false;
+};
 
 struct SimRace {
     uint64_t seed = 1;
@@ -26,6 +46,7 @@ struct SimRaceResult {
     std::vector<CarResult> cars;
     RunFigures run;
     RaceOutcome outcome;
+    std::vector<RaceTimeline::Mark> marks;  ///< what the timeline marked on the cars
 };
 
 /// Runs one race with `options` (its scene, frame time, limits and outputs) as `race` says.

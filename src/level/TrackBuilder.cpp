@@ -29,6 +29,7 @@ void TrackBuilder::describe(ComponentType<TrackBuilder>& t) {
         .field("finishReceiver", &TrackBuilder::finishReceiver)
         .field("bonusesContainer", &TrackBuilder::bonusesContainer)
         .field("pickupTemplates", &TrackBuilder::pickupTemplates)
+        .field("coinTemplate", &TrackBuilder::coinTemplate)
         .field("flyThrough", &TrackBuilder::flyThrough)
         .field("carRideHeight", &TrackBuilder::carRideHeight)
         .field("flyThroughSeconds", &TrackBuilder::flyThroughSeconds)
@@ -59,6 +60,7 @@ void TrackBuilder::created() {
     applyTheme(s.file().theme);
     placeCars(s);
     buildPickups(s);
+    buildCoins(s);
     buildFlyThrough(s);
     built_ = true;
     collectRegistry();

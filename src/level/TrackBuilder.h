@@ -1,11 +1,12 @@
 #pragma once
 // Turns one track file into the scene objects of a race: waypoint objects with their records,
 // the road, verges and barriers (drawn and solid), kerbs and markings, the ground (each surface
-// with the theme's texture), the finish trigger, the scenery, the skyline of hills, the six cars on the start
-// grid, the pickups (under the bonuses container, each a copy of its kind's template,
-// templates/items/<Kind>.json) and the camera's fly-through clip; the track's theme gives the scenery's
-// models and the scene's sky and fog. Runs when the scene is created, before any component starts, and then
-// has the track registry collect the new waypoints, wherever the registry stands in the scene file.
+// with the theme's texture), the finish trigger, the scenery, the skyline of hills, the six cars
+// on the start grid, the pickups (under the bonuses container, each a copy of its kind's template,
+// templates/items/<Kind>.json), the coins (copies of coinTemplate, under the track's "Coins"
+// object) and the camera's fly-through clip; the track's theme gives the scenery's models and the
+// scene's sky and fog. Runs when the scene is created, before any component starts, and then has
+// the track registry collect the new waypoints, wherever the registry stands in the scene file.
 
 #include <string>
 
@@ -26,8 +27,9 @@ public:
     Ref<SceneObject> carsContainer;      ///< its cars are put on the grid, in order
     Ref<SceneObject> finishReceiver;     ///< object of the race flow the finish trigger reports to
     Ref<SceneObject> bonusesContainer;   ///< receives the track's pickups
-    std::string pickupTemplates = "templates/items";  ///< folder of the kinds' templates, <Kind>.json
-    Ref<Animation> flyThrough;                        ///< receives the clip "CameraFlighThrough"
+    std::string pickupTemplates = "templates/items";         ///< folder of the kinds' templates, <Kind>.json
+    std::string coinTemplate = "templates/items/Coin.json";  ///< copied once per coin of the track
+    Ref<Animation> flyThrough;                               ///< receives the clip "CameraFlighThrough"
     float carRideHeight = 0.97f;     ///< m from the road to a car object's origin, wheels resting
     float flyThroughSeconds = 4.5f;  ///< length of the fly-through clip
     bool buildScenery = true;
@@ -54,6 +56,7 @@ private:
     void applyTheme(const TrackTheme& theme);
     void placeCars(const TrackShape& shape);
     void buildPickups(const TrackShape& shape);
+    void buildCoins(const TrackShape& shape);  // TrackBuilderCoins.cpp
     void buildFlyThrough(const TrackShape& shape);
     void collectRegistry();
     bool built_ = false;

@@ -278,6 +278,7 @@ void readSettings(ObjectReader& root, TrackFile& t, Checker& c) {
         for (size_t i = 0; i < j->size() && !c.failed(); ++i)
             readPickup((*j)[i], indexed("pickups", i), t, c);
     }
+    if (const Json* j = root.find("coins")) readTrackCoins(*j, t, c);
 }
 
 }  // namespace

@@ -123,6 +123,16 @@ struct TrackPickupPlace {
     int amount = -1;      ///< what the kind hands out (rounds, missiles, percent); −1: the template's
 };
 
+/// A row of coins along the road: `count` coins `spacing` metres apart from `at` on, their offset
+/// going evenly from `offset` (the first) to `toOffset` (the last), so that a row can cross the road.
+struct TrackCoinRow {
+    float at = 0;        ///< metres along the centreline from points[0] to the first coin
+    float offset = 0;    ///< metres to the right of the centreline of the first coin
+    float toOffset = 0;  ///< metres to the right of the centreline of the last coin (default: offset)
+    int count = 1;       ///< coins in the row
+    float spacing = 6;   ///< metres between coins along the road
+};
+
 /// The whole description of one track, checked and with every default filled in.
 struct TrackFile {
     std::string source;          ///< how errors name the file ("tracks/Level1.track.json")
@@ -140,6 +150,7 @@ struct TrackFile {
     TrackTheme theme;
     std::vector<TrackSceneryRule> scenery;
     std::vector<TrackPickupPlace> pickups;
+    std::vector<TrackCoinRow> coins;
 
     /// Reads and checks the JSON text of a track; `source` names it in the error text.
     static TrackResult<TrackFile> parse(std::string_view text, std::string source);

@@ -14,6 +14,10 @@
 
 #include "trackshape/TrackTheme.h"
 
+namespace ironlap {
+struct TrackFile;
+}  // namespace ironlap
+
 namespace ironlap::trackjson {
 
 using Json = nlohmann::json;
@@ -193,5 +197,7 @@ inline bool readColour(const Json& j, const std::string& path, glm::vec4& out, C
 
 /// Reads a track file's "theme" object over the defaults in `theme` (TrackTheme.cpp).
 void readTrackTheme(const Json& node, TrackTheme& theme, Checker& c);
+/// Reads a track file's "coins" list into `track.coins` (TrackCoins.cpp).
+void readTrackCoins(const Json& node, TrackFile& track, Checker& c);
 
 }  // namespace ironlap::trackjson

@@ -78,6 +78,9 @@ TrackResult<TrackShape> TrackShape::build(const TrackFile& file) {
     auto pickups = placeTrackPickups(file, line, shape.waypoints_);
     if (!pickups) return Result::failure(pickups.error());
     shape.pickups_ = std::move(pickups.value());
+    auto coins = placeTrackCoins(file, line);
+    if (!coins) return Result::failure(coins.error());
+    shape.coins_ = std::move(coins.value());
 
     float reach = 0;
     for (const TrackCentrePoint& p : line.samples()) reach = std::max(reach, trackOuterOffset(file, p.width));

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "trackshape/TrackCentreline.h"
+#include "trackshape/TrackCoins.h"
 #include "trackshape/TrackFile.h"
 #include "trackshape/TrackMesh.h"
 #include "trackshape/TrackPickups.h"
@@ -126,6 +127,7 @@ public:
     const std::vector<TrackCameraPose>& cameraPath() const { return camera_; }
     const std::vector<TrackSceneryInstance>& scenery() const { return scenery_; }
     const std::vector<TrackPickup>& pickups() const { return pickups_; }
+    const std::vector<TrackCoin>& coins() const { return coins_; }
     const TrackMeshes& meshes() const { return meshes_; }
 
     /// Distance from the centreline to the outer face of either barrier at a distance along
@@ -148,6 +150,7 @@ private:
     std::vector<TrackCameraPose> camera_;
     std::vector<TrackSceneryInstance> scenery_;
     std::vector<TrackPickup> pickups_;
+    std::vector<TrackCoin> coins_;
     TrackMeshes meshes_;
 };
 

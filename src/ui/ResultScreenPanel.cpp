@@ -98,10 +98,15 @@ void ResultScreenPanel::ShowWinElements() {
     setActive(LoseElements, false);
     setActive(WinElements, true);
     Settings settings = gameSettings();
-    // "WinLevels" counts the levels won in order: winning the highest open level opens the next.
-    const int level = settings.get(SettingsKeys::LevelNumber, 0);
-    if (settings.get(SettingsKeys::WinLevels, 0) < level) settings.add(SettingsKeys::WinLevels, 1);
-    if (level < kTotalLevels) settings.set(SettingsKeys::LevelNumber, level + 1);
+    {
+        // The win and the next level are saved as one: a game killed here never opens the next
+        // level without moving on to it, nor moves on without having counted the win.
+        auto together = settings.group();
+        // "WinLevels" counts the levels won in order: winning the highest open level opens the next.
+        const int level = settings.get(SettingsKeys::LevelNumber, 0);
+        if (settings.get(SettingsKeys::WinLevels, 0) < level) settings.add(SettingsKeys::WinLevels, 1);
+        if (level < kTotalLevels) settings.set(SettingsKeys::LevelNumber, level + 1);
+    }
     if (Label* label = WinLabelToAddRaceNumber.get()) label->setText(WinHeaderText);
 }
 

@@ -247,8 +247,17 @@ TEST_F(MainMenuSceneTest, OptionsSetTheVolumesAndTheNameAndTheLinksOpenStorePage
 }
 
 TEST_F(MainMenuSceneTest, TheKeyboardWalksTheMenuAndPressesItsButtons) {
-    settings().set(SettingsKeys::FirstTimeRun, 1);
+    // The naming window by keyboard alone: the name field has the focus, Tab goes on to the age,
+    // Enter there confirms.
     open();
+    input->type("Kim");
+    frames(1);
+    key("tab");
+    input->type("30");
+    frames(1);
+    key("return");
+    EXPECT_EQ(settings().get(SettingsKeys::PlayerName), "Kim");
+    EXPECT_TRUE(shown("Screens/Menu"));
     frames(60);
     key("tab");
     EXPECT_EQ(&UiSystem::of(*world)->focused()->object(), world->find("Screens/Menu/Play"));
@@ -259,6 +268,22 @@ TEST_F(MainMenuSceneTest, TheKeyboardWalksTheMenuAndPressesItsButtons) {
     key("down");  // the focus is now in the options window
     EXPECT_TRUE(
         UiSystem::of(*world)->focused()->object().isDescendantOf(*world->find("Screens/UIPanel - Settings")));
+}
+
+TEST_F(MainMenuSceneTest, PlayOpensTheGarageAndItsBackButtonComesHome) {
+    settings().set(SettingsKeys::FirstTimeRun, 1);
+    open();
+    frames(60);
+    touch("Screens/Menu/Play");
+    frames(60);
+    ASSERT_EQ(world->sceneName(), "Store");
+    touch("StoreMenu/Back");
+    frames(60);
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(shown("Screens/Menu"));
+    EXPECT_EQ(buttonsX(), allAt(-380));
+    EXPECT_EQ(world->findComponents<MainMenuController>().size(), 1u);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
 TEST_F(MainMenuSceneTest, ARacesMenuButtonLeadsBackHome) {

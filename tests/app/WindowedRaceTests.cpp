@@ -111,8 +111,9 @@ TEST_F(WindowedRaceTest, ARaceLooksLikeARace) {
                            static_cast<int>(p.b * 15));
         }
     EXPECT_GT(colours.size(), 40u);
-    // Sky across the top between the HUD's corner panels: blue above red.
-    EXPECT_GT(share(race, {0.14f, 0, 0.84f, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }),
+    // Sky across the top between the HUD's corner panels (the level and the coins at the left, the
+    // place at the right): blue above red.
+    EXPECT_GT(share(race, {0.27f, 0, 0.84f, 0.1f}, [](Vec4 p) { return p.b > p.r + 0.1f && p.b > 0.5f; }),
               0.8f);
     // The road ahead in the lower middle: dark grey.
     EXPECT_GT(share(race, {0.3f, 0.85f, 0.4f, 1},

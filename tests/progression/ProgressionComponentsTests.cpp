@@ -100,7 +100,7 @@ TEST_F(ProgressionWorld, TheRaceTemplatesLoadAndTheCoinTemplateIsACoin) {
     SceneObject& coinObject = world.instantiate(*coinTemplate, Vec3(0, 0, 30), Quat(1, 0, 0, 0));
     SceneObject& progression = world.instantiate(*raceTemplate, Vec3(0), Quat(1, 0, 0, 0));
     EXPECT_NE(progression.getComponent<RandomNaming>(), nullptr);
-    EXPECT_NE(progression.getComponent<CoinsManager>(), nullptr);
+    world.createObject("Counter").addComponent<CoinsManager>();  // the HUD's, in a race
     CoinsStrategy* c = coinObject.getComponent<CoinsStrategy>();
     ASSERT_NE(c, nullptr);
     ASSERT_FALSE(coinObject.children().empty());

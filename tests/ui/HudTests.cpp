@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiComponents.h"
+#include "progression/ProgressionComponents.h"
 #include "support/AllocationCount.h"
 #include "ui/GameMessages.h"
 #include "ui/GameUiComponents.h"
@@ -59,6 +60,7 @@ protected:
     explicit HudTemplateTest(Vec2 screenSize = {1280, 720}) : HudTest(screenSize) {
         registerUiComponents();
         registerGameUiComponents();
+        registerProgressionComponents();  // the coin counter
         world.createObject("Main Camera").addComponent<Camera>();
         SceneObject* prototype = world.loadTemplate("templates/race/Hud.json");
         EXPECT_NE(prototype, nullptr);

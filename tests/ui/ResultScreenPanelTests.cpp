@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/store/MemorySettingsStore.h"
 #include "support/RaceTest.h"
 #include "ui/ResultScreenPanel.h"
 #include "vehicle/SimpleVehicle.h"
@@ -94,6 +95,63 @@ TEST_F(ResultScreenTest, AWinCountsTheLevelOnceAndAdvancesIt) {
         EXPECT_EQ(colourOf(2), panel->commonColor);
     }
     EXPECT_EQ(stored("rateCounter"), -1);
+}
+
+/// A store that notes, for every write, which group of writes (counted from 1) it belongs to; 0
+/// for a write made on its own.
+class GroupWatchingStore : public SettingsStore {
+public:
+    std::vector<std::pair<std::string, int>> writes;
+
+    int getInt(std::string_view key, int fallback) const override { return memory_.getInt(key, fallback); }
+    void setInt(std::string_view key, int value) override {
+        writes.emplace_back(key, depth_ ? groups_ : 0);
+        memory_.setInt(key, value);
+    }
+    float getFloat(std::string_view key, float fallback) const override {
+        return memory_.getFloat(key, fallback);
+    }
+    void setFloat(std::string_view key, float value) override {
+        writes.emplace_back(key, depth_ ? groups_ : 0);
+        memory_.setFloat(key, value);
+    }
+    std::string getString(std::string_view key, std::string_view fallback) const override {
+        return memory_.getString(key, fallback);
+    }
+    void setString(std::string_view key, std::string_view value) override {
+        writes.emplace_back(key, depth_ ? groups_ : 0);
+        memory_.setString(key, value);
+    }
+    bool hasKey(std::string_view key) const override { return memory_.hasKey(key); }
+    void deleteKey(std::string_view key) override { memory_.deleteKey(key); }
+    void deleteAll() override { memory_.deleteAll(); }
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override {
+        return memory_.keysStartingWith(prefix);
+    }
+    void beginGroup() override { groups_ += depth_++ == 0; }
+    void endGroup() override { --depth_; }
+
+private:
+    MemorySettingsStore memory_;
+    int depth_ = 0;
+    int groups_ = 0;
+};
+
+TEST_F(ResultScreenTest, AWinSavesTheLevelsWonAndTheNextLevelAsOneWrite) {
+    auto watching = std::make_unique<GroupWatchingStore>();
+    GroupWatchingStore& watched = *watching;
+    watched.setInt("LevelNumber", 2);
+    watched.setInt("WinLevels", 1);
+    watched.writes.clear();
+    auto previous = installSettingsStore(std::move(watching));
+    race({{true, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {false, 6}});
+    panel->UpdateControlls();
+    // A kill between two separate writes would leave level 3 open and the player still on
+    // level 2, or on level 3 with it locked.
+    const std::vector<std::pair<std::string, int>> expected{{"WinLevels", 1}, {"LevelNumber", 1}};
+    EXPECT_EQ(watched.writes, expected);
+    EXPECT_EQ(watched.getInt("LevelNumber", 0), 3);
+    installSettingsStore(std::move(previous));
 }
 
 TEST_F(ResultScreenTest, TheTableShowsThePlaceThePlayerCrossedTheLineAt) {

@@ -57,6 +57,8 @@ void printTrackReport(std::ostream& out, const TrackShape& shape) {
                   double(m.barriers.triangleCount()));
     out << format("  scenery          %.0f objects\n", double(shape.scenery().size()));
     out << format("  pickups          %.0f\n", double(shape.pickups().size()));
+    out << format("  coins            %.0f", double(shape.coins().size()))
+        << format(" in %.0f rows\n", double(shape.file().coins.size()));
 
     out << "\nTurns (from the finish line)\n   start     end  dir  min radius  corner km/h\n";
     float longest = 0;
