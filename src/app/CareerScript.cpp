@@ -15,6 +15,8 @@
 #include "platform/ui/UiScreen.h"
 #include "platform/ui/UiSystem.h"
 #include "sim/PlayerAutopilot.h"
+#include "sim/PlayerModel.h"
+#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 namespace {
@@ -87,6 +89,7 @@ private:
     const CareerScript& script_;
     std::unique_ptr<World> world_;
     ScriptedInputBackend* input_ = nullptr;
+    double botTorque_ = 1;  ///< factor on the bots' engine torque in the races that follow
 
     /// Runs one frame; false once a scene has failed to load (the game would show nothing).
     bool frame(std::string& why) {
@@ -157,9 +160,12 @@ private:
                 return shown;
             }
             case ScriptStep::Kind::Race:
-                return race(why);
+                return race(step.text, why);
             case ScriptStep::Kind::Seconds:
                 return runUntil([] { return false; }, step.seconds, why, "") || why.empty();
+            case ScriptStep::Kind::BotTorque:
+                botTorque_ = step.seconds;
+                return true;
             case ScriptStep::Kind::Quit:
                 return true;
         }
@@ -168,9 +174,18 @@ private:
 
     /// The autopilot drives the player's car until the result window is up, printing the saved
     /// balance whenever a coin has been written.
-    bool race(std::string& why) {
+    bool race(const std::string& skill, std::string& why) {
         PlayerAutopilot autopilot;
-        autopilot.prepare(*world_);
+        std::unique_ptr<PlayerModel> player;
+        if (skill.empty()) {
+            autopilot.prepare(*world_);
+        } else {
+            player = std::make_unique<PlayerModel>(*skillNamed(skill), options_.seed);
+            player->prepare(*world_);
+        }
+        if (botTorque_ != 1)
+            for (SimpleVehicle* car : world_->findComponents<SimpleVehicle>())
+                if (!car->ControlledByPlayer) car->fake2Torque *= static_cast<float>(botTorque_);
         AutopilotHands hands;
         const std::string scene = world_->sceneName();
         int coins = gameSettings().get(SettingsKeys::Coins);
@@ -185,7 +200,7 @@ private:
                 why = "no result window within the race limit";
                 return false;
             }
-            hands.drive(*world_, *input_, autopilot, nullptr);
+            hands.drive(*world_, *input_, autopilot, player.get());
             if (!frame(why)) return false;
             const int now = gameSettings().get(SettingsKeys::Coins);
             if (now != coins) {
@@ -232,18 +247,28 @@ CareerScript CareerScript::parse(std::string_view text, const std::string& file)
                 return fail("'" + verb + "' takes one name, not '" + step.source.substr(verb.size() + 1) +
                             "'");
             }
-        } else if (verb == "race" || verb == "quit") {
-            step.kind = verb == "race" ? ScriptStep::Kind::Race : ScriptStep::Kind::Quit;
-            if (!rest.empty()) return fail("'" + verb + "' takes nothing after it");
-        } else if (verb == "seconds") {
-            step.kind = ScriptStep::Kind::Seconds;
+        } else if (verb == "race") {
+            step.kind = ScriptStep::Kind::Race;
+            step.text = rest;
+            if (!rest.empty() && !skillNamed(rest))
+                return fail("'race' takes nothing, or a skill (novice, average or expert), not '" + rest +
+                            "'");
+        } else if (verb == "quit") {
+            step.kind = ScriptStep::Kind::Quit;
+            if (!rest.empty()) return fail("'quit' takes nothing after it");
+        } else if (verb == "seconds" || verb == "bot-torque") {
+            const bool torque = verb == "bot-torque";
+            step.kind = torque ? ScriptStep::Kind::BotTorque : ScriptStep::Kind::Seconds;
             char* end = nullptr;
             step.seconds = std::strtod(rest.c_str(), &end);
-            if (rest.empty() || *end != '\0' || !(step.seconds > 0 && step.seconds <= 3600))
-                return fail("'seconds' needs a number of game seconds from 0 to 3600, not '" + rest + "'");
+            const double most = torque ? 2 : 3600;
+            if (rest.empty() || *end != '\0' || !(step.seconds > 0 && step.seconds <= most))
+                return fail(torque ? "'bot-torque' needs a factor above 0, at most 2, not '" + rest + "'"
+                                   : "'seconds' needs a number of game seconds from 0 to 3600, not '" + rest +
+                                         "'");
         } else {
             return fail("unknown step '" + verb +
-                        "' (expected wait, press, type, expect, race, seconds or quit)");
+                        "' (expected wait, press, type, expect, race, seconds, bot-torque or quit)");
         }
         script.steps.push_back(std::move(step));
     }

@@ -6,8 +6,12 @@
 //   type NameInput ADA             tap the text input named NameInput, type ADA and press Enter
 //   press PlayButton               tap the button named PlayButton where it is on the screen
 //   race                           the autopilot drives until the result window is up
+//   race expert                    the same with the player model of a skill (novice, average,
+//                                  expert: sim/PlayerModel.h) at the wheel
 //   expect Coins 25                wait until the label named Coins shows 25
 //   seconds 2                      run 2 s of game time
+//   bot-torque 0.8                 from here on, every race's bots drive with 0.8 of their engine
+//                                  torque (a weaker field, for tests that must win)
 //   quit                           end the run here (status 0)
 //
 // A name is an object's name, or a path ("Screens/Result/Next") where one name is not enough.
@@ -27,11 +31,11 @@ namespace ironlap {
 
 /// One step of a script.
 struct ScriptStep {
-    enum class Kind { Wait, Press, Type, Expect, Race, Seconds, Quit };
+    enum class Kind { Wait, Press, Type, Expect, Race, Seconds, BotTorque, Quit };
     Kind kind = Kind::Wait;
     std::string target;  ///< scene (wait), button, input or label (press, type, expect)
-    std::string text;    ///< typed text (type), the label's text (expect)
-    double seconds = 0;  ///< game seconds (seconds)
+    std::string text;    ///< typed text (type), the label's text (expect), the skill (race; "": autopilot)
+    double seconds = 0;  ///< game seconds (seconds), the torque factor (bot-torque)
     int line = 0;        ///< in the script file, from 1
     std::string source;  ///< the line as written, trimmed
 };

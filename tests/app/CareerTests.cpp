@@ -14,7 +14,8 @@ using career::i;
 
 TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
     const CareerScript script = CareerScript::parse(
-        "# a comment\n\nwait MainMenu\n  type Naming/NameInput Ada Lovelace  \npress OK\nrace\nseconds "
+        "# a comment\n\nwait MainMenu\n  type Naming/NameInput Ada Lovelace  \npress OK\nrace "
+        "expert\nseconds "
         "2.5\nquit\n",
         "career.txt");
     ASSERT_EQ(script.error, "");
@@ -26,19 +27,25 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
     EXPECT_EQ(script.steps[1].line, 4);
     EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::Press);
     EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::Race);
+    EXPECT_EQ(script.steps[3].text, "expert");
     EXPECT_DOUBLE_EQ(script.steps[4].seconds, 2.5);
     EXPECT_EQ(script.steps[5].kind, ScriptStep::Kind::Quit);
 
     const std::pair<const char*, const char*> faults[] = {
         {"race\njump Play\n",
-         "career.txt:2: unknown step 'jump' (expected wait, press, type, expect, race, seconds or quit)"},
+         "career.txt:2: unknown step 'jump' (expected wait, press, type, expect, race, seconds, bot-torque "
+         "or "
+         "quit)"},
         {"press\n", "career.txt:1: 'press' needs a name"},
         {"press Play Now\n", "career.txt:1: 'press' takes one name, not 'Play Now'"},
         {"type NameInput\n", "career.txt:1: 'type' needs a text after the name"},
         {"expect Coins\n", "career.txt:1: 'expect' needs a text after the name"},
-        {"race fast\n", "career.txt:1: 'race' takes nothing after it"},
+        {"race fast\n",
+         "career.txt:1: 'race' takes nothing, or a skill (novice, average or expert), not 'fast'"},
+        {"quit now\n", "career.txt:1: 'quit' takes nothing after it"},
         {"seconds -1\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '-1'"},
         {"seconds 2s\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '2s'"},
+        {"bot-torque 0\n", "career.txt:1: 'bot-torque' needs a factor above 0, at most 2, not '0'"},
     };
     for (const auto& [text, error] : faults) {
         const CareerScript bad = CareerScript::parse(text, "career.txt");
