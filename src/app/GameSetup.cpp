@@ -92,6 +92,11 @@ public:
         const bool boost = autopilot_.nitroButton(world_);
         if (boost != nitroHeld_) boost ? state.pressKey("left shift") : state.releaseKey("left shift");
         nitroHeld_ = boost;
+        // And the brake key before a turn too fast to take.
+        const bool brake = autopilot_.brakeButton(world_);
+        if (brake != brakeHeld_)
+            brake ? state.pressKey(autopilot_.brakeKey()) : state.releaseKey(autopilot_.brakeKey());
+        brakeHeld_ = brake;
     }
 
 private:
@@ -100,6 +105,7 @@ private:
     PlayerAutopilot autopilot_;
     bool rocketHeld_ = false;
     bool nitroHeld_ = false;
+    bool brakeHeld_ = false;
 };
 
 std::unique_ptr<World> makeWorld(uint64_t seed) {

@@ -61,6 +61,7 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"kills\": " + std::to_string(c.kills) +
                  ", \"times_destroyed\": " + std::to_string(c.timesDestroyed) +
                  ", \"respawns\": {\"killed\": " + std::to_string(c.respawnsKilled) +
+                 ", \"with_player\": " + std::to_string(c.respawnsWithPlayer) +
                  ", \"stuck\": " + std::to_string(c.respawnsStuck) +
                  ", \"overturned\": " + std::to_string(c.respawnsOverturned) + "}" +
                  ", \"ghost_s\": " + number(c.ghostSeconds, 2) +

@@ -16,6 +16,11 @@ namespace ironlap {
 void AutopilotHands::drive(World& world, ScriptedInputBackend& input, PlayerAutopilot& autopilot,
                            PlayerModel* player) {
     input.setTilt(player ? player->tilt(world).x : autopilot.tilt(world).x);
+    // The brake key before a turn too fast to take.
+    const bool brake = player ? player->brakeButton() : autopilot.brakeButton(world);
+    const std::string& brakeKey = player ? player->brakeKey() : autopilot.brakeKey();
+    if (brake != brakeHeld_) brake ? input.press(brakeKey) : input.release(brakeKey);
+    brakeHeld_ = brake;
     // The gun button, held while the player's gun has a target, as a player would.
     const bool fire = player ? player->gunButton(world) : autopilot.gunButton(world);
     if (fire != gunHeld_) fire ? input.press("space") : input.release("space");
@@ -85,12 +90,14 @@ SimRaceResult runSimRace(const SimOptions& opt, const SimRace& race) {
         world->runFrame(opt.frameTime);
         recorder.sample(*world);
         timeline.sample(*world);
+        timeline.markCounters(recorder.results());
         ++frames;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     result.scene = world->sceneName();
     result.cars = recorder.results();
+    result.marks = timeline.marks();
     result.run = {frames, world->time().physicsStepCount, world->time().time, wall};
     result.outcome =
         RaceOutcome::of(race.seed, race.skill.value_or(Skill::Expert), race.gridSlot, result.cars, timeline);

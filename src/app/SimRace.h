@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/RaceJson.h"
 #include "sim/BalancingRun.h"
+#include "sim/RaceTimeline.h"
 
 namespace ironlap {
 
@@ -20,7 +21,7 @@ class ScriptedInputBackend;
 class World;
 
 /// The player's hands when the autopilot (or a player model) drives: each frame the tilt, and the
-/// gun, rocket, freeze-tap and nitro keys pressed or released as it asks, through the scripted input.
+/// brake, gun, rocket, freeze-tap and nitro keys pressed or released as it asks, through the scripted input.
 class AutopilotHands {
 public:
     void drive(World& world, ScriptedInputBackend& input, PlayerAutopilot& autopilot, PlayerModel* player);
@@ -30,6 +31,7 @@ private:
     bool rocketHeld_ = false;
     bool tapHeld_ = false;
     bool nitroHeld_ = false;
+    bool brakeHeld_ = false;
 };
 
 struct SimRace {
@@ -44,6 +46,7 @@ struct SimRaceResult {
     std::vector<CarResult> cars;
     RunFigures run;
     RaceOutcome outcome;
+    std::vector<RaceTimeline::Mark> marks;  ///< what the timeline marked on the cars
 };
 
 /// Runs one race with `options` (its scene, frame time, limits and outputs) as `race` says.

@@ -6,13 +6,16 @@
 #include "platform/engine/Diagnostics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/CameraCentred.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneLighting.h"
+#include "platform/render/TextureLibrary.h"
 #include "race/FinishCollider.h"
 #include "race/GameFlowController.h"
 #include "track/TrackData.h"
 #include "track/WayPoint.h"
+#include "trackshape/TrackScenery.h"
 #include "trackshape/TrackShape.h"
 #include "vehicle/SimpleVehicle.h"
 
@@ -53,6 +56,7 @@ void TrackBuilder::created() {
     buildSurfaces(s);
     buildFinish(s);
     if (buildScenery && buildVisuals) buildSceneryObjects(s);
+    if (buildScenery && buildVisuals) buildSkyline(s);
     applyTheme(s.file().theme);
     placeCars(s);
     buildPickups(s);
@@ -113,12 +117,16 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         const TrackMesh* mesh;
         int collider;  // 0 none, 1 the ground surface, 2 the barriers
         bool drawn;
+        const char* texture;  // the theme's textures field, null: plain colour
     };
     const Part parts[] = {
-        {"Road", &meshes.road, 1, true},         {"Verges", &meshes.verges, 1, true},
-        {"Barriers", &meshes.barriers, 0, true}, {"BarrierWalls", &meshes.barrierWalls, 2, false},
-        {"Kerbs", &meshes.kerbs, 0, true},       {"Markings", &meshes.markings, 0, true},
-        {"Ground", &meshes.ground, 1, true},
+        {"Road", &meshes.road, 1, true, "road"},
+        {"Verges", &meshes.verges, 1, true, "verge"},
+        {"Barriers", &meshes.barriers, 0, true, "barriers"},
+        {"BarrierWalls", &meshes.barrierWalls, 2, false, nullptr},
+        {"Kerbs", &meshes.kerbs, 0, true, "kerbs"},
+        {"Markings", &meshes.markings, 0, true, nullptr},
+        {"Ground", &meshes.ground, 1, true, "ground"},
     };
     std::vector<Vec3> vertices[3];
     std::vector<int> triangles[3];
@@ -136,6 +144,7 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         MeshRenderer& r = o.addComponent<MeshRenderer>();
         r.setMesh(std::make_shared<Mesh>(toMeshData(*p.mesh), shape.name() + "." + p.name));
         r.castShadows = false;
+        if (p.texture) applySurfaceTexture(shape, p.texture, r);
     }
     const char* colliderNames[3] = {"", "SurfaceCollider", "BarrierCollider"};
     const float friction[3] = {0, 1.0f, 0.3f};
@@ -147,6 +156,38 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         c.setMesh(std::move(vertices[k]), std::move(triangles[k]));
         c.setFriction(friction[k]);
     }
+}
+
+void TrackBuilder::applySurfaceTexture(const TrackShape& shape, const std::string& field, MeshRenderer& r) {
+    const TrackThemeTextures& t = shape.file().theme.textures;
+    const std::string& name = field == "road"     ? t.road
+                              : field == "verge"  ? t.verge
+                              : field == "ground" ? t.ground
+                              : field == "kerbs"  ? t.kerbs
+                                                  : t.barriers;
+    if (name.empty()) return;
+    // A missing or broken picture leaves the surface in its plain colour; the race goes on.
+    TexturePtr texture = TextureLibrary::instance().find(name, world().assetRoot());
+    if (!texture) {
+        logError(shape.file().source + ": theme.textures." + field + ": no picture '" + name + "'; the " +
+                 r.object().name() + " are drawn in their plain colour");
+        return;
+    }
+    r.setMaterial(std::make_shared<Material>(Material(Vec4(1)).setTexture(std::move(texture))));
+}
+
+void TrackBuilder::buildSkyline(const TrackShape& shape) {
+    const float groundHeight = shape.meshes().ground.empty() ? 0 : shape.meshes().ground.positions[0].y;
+    const TrackMesh ring = buildTrackSkyline(shape.file().theme, groundHeight);
+    if (ring.empty()) return;
+    // Far off and unlit, with its own haze painted in: the fog would swallow it whole.
+    SceneObject& o = world().createObject("Skyline", &object());
+    o.addComponent<CameraCentred>();
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.setMesh(std::make_shared<Mesh>(toMeshData(ring), shape.name() + ".Skyline"));
+    r.setMaterial(std::make_shared<Material>(Material(Vec4(1), false).setFogged(false).setDoubleSided(true)));
+    r.castShadows = false;
+    r.receiveShadows = false;
 }
 
 void TrackBuilder::buildFinish(const TrackShape& shape) {
@@ -192,6 +233,16 @@ void TrackBuilder::applyTheme(const TrackTheme& theme) {
     sky->skyTop = Vec3(theme.skyTop);
     sky->skyHorizon = Vec3(theme.skyHorizon);
     sky->groundColour = Vec3(theme.skyBelow);
+    sky->cloudColour = Vec3(theme.cloudColour);
+    sky->cloudCover = theme.cloudCover;
+    if (theme.sunGiven) {
+        // The sunlight travels along the lighting object's forward: from the sun's bearing, down.
+        sky->sunColour = Vec3(theme.sunColour);
+        sky->ambient = theme.ambient;
+        const Quat q = glm::angleAxis(glm::radians(theme.sunAzimuth + 180), Vec3(0, 1, 0)) *
+                       glm::angleAxis(glm::radians(theme.sunElevation), Vec3(1, 0, 0));
+        sky->transform().setRotation(q);
+    }
     sky->fog = theme.fog;
     sky->fogColour = Vec3(theme.fogColour);
     sky->fogStart = theme.fogStart;

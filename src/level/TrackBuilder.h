@@ -1,12 +1,12 @@
 #pragma once
 // Turns one track file into the scene objects of a race: waypoint objects with their records,
-// the road, verges and barriers (drawn and solid), kerbs and markings, the ground, the finish
-// trigger, the scenery, the six cars on the start grid, the pickups (under the bonuses container,
-// each a copy of its kind's template, templates/items/<Kind>.json), the coins (copies of
-// coinTemplate, under the track's "Coins" object) and the camera's fly-through
-// clip; the track's theme gives the scenery's models and the scene's sky and fog.
-// Runs when the scene is created, before any component starts, and then has the track registry
-// collect the new waypoints, wherever the registry stands in the scene file.
+// the road, verges and barriers (drawn and solid), kerbs and markings, the ground (each surface
+// with the theme's texture), the finish trigger, the scenery, the skyline of hills, the six cars
+// on the start grid, the pickups (under the bonuses container, each a copy of its kind's template,
+// templates/items/<Kind>.json), the coins (copies of coinTemplate, under the track's "Coins"
+// object) and the camera's fly-through clip; the track's theme gives the scenery's models and the
+// scene's sky and fog. Runs when the scene is created, before any component starts, and then has
+// the track registry collect the new waypoints, wherever the registry stands in the scene file.
 
 #include <string>
 
@@ -15,6 +15,7 @@
 
 namespace ironlap {
 
+class MeshRenderer;
 class SceneLighting;
 class TrackShape;
 struct TrackTheme;
@@ -49,6 +50,8 @@ private:
     void buildSurfaces(const TrackShape& shape);
     void buildFinish(const TrackShape& shape);
     void buildSceneryObjects(const TrackShape& shape);
+    void buildSkyline(const TrackShape& shape);
+    void applySurfaceTexture(const TrackShape& shape, const std::string& field, MeshRenderer& r);
     void applyTheme(const TrackTheme& theme);
     void placeCars(const TrackShape& shape);
     void buildPickups(const TrackShape& shape);

@@ -36,7 +36,13 @@ void BotDistanceController::describe(ComponentType<BotDistanceController>& t) {
         .field("catchSpeedCoeff", &BotDistanceController::catchSpeedCoeff)
         .field("catchNormalizationCoeff", &BotDistanceController::catchNormalizationCoeff)
         .field("catchSpeedChanging", &BotDistanceController::catchSpeedChanging)
-        .field("catchNormalizationSpeed", &BotDistanceController::catchNormalizationSpeed);
+        .field("catchNormalizationSpeed", &BotDistanceController::catchNormalizationSpeed)
+        .field("slowDownSpeed", &BotDistanceController::slowDownSpeed)
+        .range(0, 100)
+        .field("slowDownMinCoeff", &BotDistanceController::slowDownMinCoeff)
+        .range(0, 1)
+        .field("slowDownCoeff", &BotDistanceController::slowDownCoeff)
+        .range(0, 10);
 }
 
 void BotDistanceController::start() {
@@ -91,7 +97,14 @@ void BotDistanceController::Update(float dt) {
             if (!boosting && bot.carSpeed < player.carSpeed * takeOffCoeff) m += dt * takeOffSpeed;
             m = std::min(m, takeOffMaxSpeedCoeff);
         } else {
-            m = wayPointsBetweenCars <= waypointsBeforeSlowDown ? 1.0f : std::min(m, 1.0f);
+            if (wayPointsBetweenCars <= waypointsBeforeSlowDown) {
+                m = 1;
+            } else {
+                m = std::min(m, 1.0f);
+                // Far ahead, it waits: the multiplier falls while it is not slower than the player.
+                if (!boosting && bot.carSpeed > player.carSpeed * slowDownCoeff && m > slowDownMinCoeff)
+                    m = std::max(m - dt * slowDownSpeed, slowDownMinCoeff);
+            }
         }
     } else {
         if (d > catchMinDistance) {

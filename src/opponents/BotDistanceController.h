@@ -29,6 +29,13 @@ public:
     float catchNormalizationCoeff = 1.2f;  ///< near the player, eases back while faster than this × its speed
     float catchSpeedChanging = 0.5f;       ///< 1/s, growth of the multiplier while catching up
     float catchNormalizationSpeed = 0.5f;  ///< 1/s, fall of the multiplier while easing back
+    /// A bot far ahead (beyond the take-off distance and more than `waypointsBeforeSlowDown`
+    /// waypoints) waits for the player: its multiplier falls at `slowDownSpeed` a second, while it
+    /// is faster than `slowDownCoeff` × the player's speed, down to `slowDownMinCoeff`. With the
+    /// defaults (0, 1) it only stays at or below 1.
+    float slowDownSpeed = 0;
+    float slowDownMinCoeff = 1;
+    float slowDownCoeff = 0.8f;
 
     /// Whether the player is behind this bot (by lap, then by next waypoint); also sets the gap in
     /// waypoints between them.

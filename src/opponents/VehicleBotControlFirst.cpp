@@ -24,6 +24,10 @@ constexpr float kStrongestPass = 3;
 constexpr float kHandBrakeGap = 2;  // m to a car ahead beside the lane
 constexpr float kLostBeyond = 12;   // m outside the road's edge: beyond the barrier
 constexpr float kLostAfter = 3;     // s out there before it is put back
+// The waypoint push sends on only a car within this many road widths of its next waypoint's gate
+// line: out wide after a corner, the waypoints of the straight beyond all lie to the side of the
+// car, and pushing on from each to the next ran it down the straight and round the lap.
+constexpr float kPushReach = 1.25f;
 
 }  // namespace
 
@@ -69,7 +73,7 @@ void VehicleBotControlFirst::frameUpdate() {
 void VehicleBotControlFirst::physicsStep() {
     SimpleVehicle* car = vehicle.get();
     if (!car || !car->nextWP) return;
-    if (!isBehindWPPoint()) car->SwitchWP();
+    if (!isBehindWPPoint() && nearTheGate()) car->SwitchWP();
     // Thrown over a barrier, the waypoint push would send it on round the outside for good: after
     // a while far off the road it explodes and comes back on the road, as a stuck car does.
     const Vec3 position = transform().position();
@@ -92,6 +96,13 @@ bool VehicleBotControlFirst::isBehindWPPoint() const {
     const float length = glm::length(toNext);
     if (length <= 0) return true;
     return std::fabs(glm::dot(toNext / length, car.nextWP->transform().right())) <= 0.5f;
+}
+
+bool VehicleBotControlFirst::nearTheGate() const {
+    const SimpleVehicle& car = *vehicle;
+    const Vec3 position = transform().position();
+    const Vec3 gate = ClosestPoint(car.rightBorderPoint, car.leftBorderPoint, position);
+    return glm::distance(position, gate) <= roadWidth() * kPushReach;
 }
 
 float VehicleBotControlFirst::roadWidth() const {

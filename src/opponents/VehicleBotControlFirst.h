@@ -46,6 +46,9 @@ public:
     void NavigateTowardsWaypoint();
     /// The next waypoint does not lie off to the side (within 60° of the waypoint's own sideways).
     bool isBehindWPPoint() const;
+    /// The car is within reach of its next waypoint's gate line (1.25 road widths): the waypoint
+    /// push sends it on only then.
+    bool nearTheGate() const;
     /// Nothing is hit by a ray from the car along `direction` for turningCheckDistance.
     bool CanSteerInDirection(Vec3 direction) const;
 

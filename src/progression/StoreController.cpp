@@ -216,28 +216,26 @@ void StoreController::slideCard(int card, float x) {
 }
 
 void StoreController::NextLevel() {
-    slideCard(S, -kCardOffset);
-    if (SceneObject* arrow = P.get()) arrow->setActive(true);
-    ++S;
-    if (SceneObject* lock = Lock2.get()) lock->setActive(!PlayerProgress().isLevelOpen(S + 1));
-    if (S >= static_cast<int>(Levels.size()) - 1)
-        if (SceneObject* arrow = N.get()) arrow->setActive(false);
-    if (S >= 0 && S < static_cast<int>(Levels.size()))
-        if (SceneObject* card = Levels[static_cast<size_t>(S)].get())
-            card->transform().setLocalPosition({kCardOffset, card->transform().localPosition().y, 0});
-    slideCard(S, 0);
+    moveCard(+1);
 }
 
 void StoreController::PrevLevel() {
-    slideCard(S, kCardOffset);
-    if (SceneObject* arrow = N.get()) arrow->setActive(true);
-    --S;
+    moveCard(-1);
+}
+
+void StoreController::moveCard(int by) {
+    // The current card slides out on the far side, the new one comes in from the near side.
+    slideCard(S, static_cast<float>(-by) * kCardOffset);
+    if (SceneObject* arrow = (by > 0 ? P : N).get()) arrow->setActive(true);
+    S += by;
     if (SceneObject* lock = Lock2.get()) lock->setActive(!PlayerProgress().isLevelOpen(S + 1));
-    if (S <= 0)
-        if (SceneObject* arrow = P.get()) arrow->setActive(false);
+    const bool atEnd = by > 0 ? S >= static_cast<int>(Levels.size()) - 1 : S <= 0;
+    if (atEnd)
+        if (SceneObject* arrow = (by > 0 ? N : P).get()) arrow->setActive(false);
     if (S >= 0 && S < static_cast<int>(Levels.size()))
         if (SceneObject* card = Levels[static_cast<size_t>(S)].get())
-            card->transform().setLocalPosition({-kCardOffset, card->transform().localPosition().y, 0});
+            card->transform().setLocalPosition(
+                {static_cast<float>(by) * kCardOffset, card->transform().localPosition().y, 0});
     slideCard(S, 0);
 }
 

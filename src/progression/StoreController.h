@@ -87,6 +87,8 @@ private:
     void notify(const std::string& text);
     void shakeLock(SceneObject* lock);
     void slideCard(int card, float x);
+    /// NextLevel (+1) and PrevLevel (-1).
+    void moveCard(int by);
     void loadInBackground(const std::string& scene);
     int carCount() const { return static_cast<int>(CarsToDisplay.size()); }
     CustomCars* car(int index) const;

@@ -80,6 +80,7 @@ RaceOutcome RaceOutcome::of(uint64_t seed, Skill skill, int gridSlot, const std:
         if (c.finished && c.place != c.finishOrder) ++o.placeDisagreements;
         if (!c.finished || c.averageSpeed < kSlowAverage) ++o.slowCars;
         o.respawnsKilled += c.respawnsKilled;
+        o.respawnsWithPlayer += c.respawnsWithPlayer;
         o.respawnsStuck += c.respawnsStuck;
         o.respawnsOverturned += c.respawnsOverturned;
     }
@@ -99,9 +100,9 @@ std::string RaceOutcome::line() const {
     s << "race seed=" << seed << " skill=" << skillName(skill) << " slot=" << gridSlot << " ended=" << ended
       << " crashed=" << crashed << " place=" << playerPlace << " margin=" << fixed(winnerMargin, 4)
       << " spread=" << fixed(fieldSpread, 4) << " overtakes=" << overtakes << " killed=" << respawnsKilled
-      << " stuck=" << respawnsStuck << " overturned=" << respawnsOverturned
-      << " above=" << fixed(bandAbove, 3) << " below=" << fixed(bandBelow, 3)
-      << " disagree=" << placeDisagreements << " slow=" << slowCars;
+      << " with_player=" << respawnsWithPlayer << " stuck=" << respawnsStuck
+      << " overturned=" << respawnsOverturned << " above=" << fixed(bandAbove, 3)
+      << " below=" << fixed(bandBelow, 3) << " disagree=" << placeDisagreements << " slow=" << slowCars;
     return s.str();
 }
 
@@ -138,6 +139,8 @@ std::optional<RaceOutcome> RaceOutcome::parse(const std::string& text) {
                 o.overtakes = std::stoi(value);
             else if (key == "killed")
                 o.respawnsKilled = std::stoi(value);
+            else if (key == "with_player")
+                o.respawnsWithPlayer = std::stoi(value);
             else if (key == "stuck")
                 o.respawnsStuck = std::stoi(value);
             else if (key == "overturned")
@@ -157,7 +160,7 @@ std::optional<RaceOutcome> RaceOutcome::parse(const std::string& text) {
         }
         ++fields;
     }
-    if (fields != 16) return std::nullopt;
+    if (fields != 17) return std::nullopt;
     return o;
 }
 
@@ -223,6 +226,7 @@ BalancingSummary BalancingSummary::of(const std::string& scene, const std::vecto
         }
         overtakes.push_back(o.overtakes);
         s.respawnsKilled += o.respawnsKilled;
+        s.respawnsWithPlayer += o.respawnsWithPlayer;
         s.respawnsStuck += o.respawnsStuck;
         s.respawnsOverturned += o.respawnsOverturned;
         above += o.bandAbove;
@@ -271,11 +275,11 @@ std::string BalancingSummary::text() const {
         overtakes.p90);
     s += line;
     std::snprintf(line, sizeof line,
-                  "respawns: killed %d, stuck %d, overturned %d\n"
+                  "respawns: killed %d, with the player's %d, stuck %d, overturned %d\n"
                   "rubber band, bot seconds a race: above 1 %.1f, below 1 %.1f\n"
                   "place field against finish order: %d disagree; cars not home or under 20 km/h: %d\n",
-                  respawnsKilled, respawnsStuck, respawnsOverturned, bandAbovePerRace, bandBelowPerRace,
-                  placeDisagreements, slowCars);
+                  respawnsKilled, respawnsWithPlayer, respawnsStuck, respawnsOverturned, bandAbovePerRace,
+                  bandBelowPerRace, placeDisagreements, slowCars);
     s += line;
     s += "races that did not end: " + std::to_string(notEnded.size()) + "\n";
     for (const RaceOutcome& o : notEnded)
@@ -317,6 +321,7 @@ std::string BalancingSummary::json() const {
          ", \"overtakes_per_race\": " + fixed(overtakesPerRace, 2) +
          ", \"overtakes\": " + spreadJson(overtakes) +
          ", \"respawns\": {\"killed\": " + std::to_string(respawnsKilled) +
+         ", \"with_player\": " + std::to_string(respawnsWithPlayer) +
          ", \"stuck\": " + std::to_string(respawnsStuck) +
          ", \"overturned\": " + std::to_string(respawnsOverturned) +
          "}, \"rubber_band_s_per_race\": {\"above_1\": " + fixed(bandAbovePerRace, 2) +

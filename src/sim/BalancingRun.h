@@ -30,7 +30,7 @@ struct RaceOutcome {
     double winnerMargin = -1;  ///< s between the first two finishers, −1 with fewer than two
     double fieldSpread = -1;   ///< s between the first and the last finisher
     int overtakes = 0;
-    int respawnsKilled = 0, respawnsStuck = 0, respawnsOverturned = 0;
+    int respawnsKilled = 0, respawnsWithPlayer = 0, respawnsStuck = 0, respawnsOverturned = 0;
     float bandAbove = 0;         ///< s of bot racing with the rubber band's multiplier above 1
     float bandBelow = 0;         ///< s below 1
     int placeDisagreements = 0;  ///< finishers whose place field differs from their finish order
@@ -73,7 +73,7 @@ struct BalancingSummary {
     double fieldWithin5s = 0;  ///< share of the ended races whose field finished within 5 s
     double overtakesPerRace = 0;
     Spread overtakes;
-    int respawnsKilled = 0, respawnsStuck = 0, respawnsOverturned = 0;
+    int respawnsKilled = 0, respawnsWithPlayer = 0, respawnsStuck = 0, respawnsOverturned = 0;
     double bandAbovePerRace = 0, bandBelowPerRace = 0;  ///< s summed over the bots
     int placeDisagreements = 0;
     int slowCars = 0;

@@ -14,6 +14,10 @@
 
 namespace ironlap {
 
+namespace {
+constexpr float kGravity = 9.81f;  // m/s²
+}  // namespace
+
 void PlayerAutopilot::prepare(World& world) {
     if (!searched_) findTrack(world);
 }
@@ -22,7 +26,10 @@ void PlayerAutopilot::findTrack(World& world) {
     searched_ = true;
     for (SimpleVehicle* v : world.findComponents<SimpleVehicle>())
         if (v->ControlledByPlayer) car_ = v;
-    if (SimpleVehicle* car = car_.get()) freeze_.reset(car->getComponent<FreezeEffect>());
+    if (SimpleVehicle* car = car_.get()) {
+        freeze_.reset(car->getComponent<FreezeEffect>());
+        brakeKey_ = car->brakeKey;
+    }
     if (const InputController* input = world.findComponent<InputController>()) tapKey_ = input->tapKey;
     const RoadOutline road = RoadOutline::of(world);
     if (road.size() >= 3) planLine(road.centre, road.right, road.halfWidth);
@@ -60,6 +67,43 @@ void PlayerAutopilot::planLine(const std::vector<Vec3>& centre, const std::vecto
         }
     }
     line_ = std::move(p);
+    // The radius of turn at each point, through the points about 12 m before and after it.
+    radius_.assign(m, 1e6f);
+    for (size_t i = 0; i < m; ++i) {
+        const Vec3 a = line_[(i + m - 3) % m], b = line_[i], c = line_[(i + 3) % m];
+        const Vec2 ab(b.x - a.x, b.z - a.z), bc(c.x - b.x, c.z - b.z), ac(c.x - a.x, c.z - a.z);
+        const float cross = std::fabs(ab.x * bc.y - ab.y * bc.x);
+        if (cross > 1e-6f) radius_[i] = glm::length(ab) * glm::length(bc) * glm::length(ac) / (2 * cross);
+    }
+}
+
+float PlayerAutopilot::cornerSpeed(size_t i) const {
+    if (radius_.empty()) return std::numeric_limits<float>::infinity();
+    return std::sqrt(cornerGripG * kGravity * radius_[i % radius_.size()]);
+}
+
+bool PlayerAutopilot::brakeButton(World& world) {
+    if (!searched_) prepare(world);
+    const SimpleVehicle* car = car_.get();
+    const size_t n = line_.size();
+    if (!car || n < 3 || cornerGripG <= 0 || !car->isStarted || !car->ControlledByPlayer) {
+        braking_ = false;
+        return false;
+    }
+    // Brake while some point ahead could not be reached at its corner speed braking from here
+    // (with a little more room asked once the brake is on, so that it does not flutter).
+    const float v = car->carSpeed / 3.6f;
+    const float decel = brakingG * kGravity * (braking_ ? 1.15f : 1.0f);
+    bool brake = false;
+    float d = 0;
+    for (size_t k = 0; k < n && d < brakeLookAhead && !brake; ++k) {
+        const size_t i = (hint_ + k) % n;
+        const float limit = cornerSpeed(i);
+        brake = v * v > limit * limit + 2 * decel * d;
+        d += glm::length(line_[(i + 1) % n] - line_[i]);
+    }
+    braking_ = brake;
+    return brake;
 }
 
 Vec3 PlayerAutopilot::tilt(World& world) {

@@ -64,6 +64,18 @@ public:
     float tapsPerSecond = 5.0f;
     float tapReaction = 0.4f;
 
+    /// Whether to hold the brake key this frame: the car is too fast to slow, at `brakingG`, to
+    /// the speed at which the line ahead (within `brakeLookAhead` metres) can be taken with
+    /// `cornerGripG` of sideways grip. 0 grip: never brakes.
+    bool brakeButton(World& world);
+    float cornerGripG = 0.0f;
+    float brakingG = 0.8f;
+    float brakeLookAhead = 150.0f;  ///< m
+    /// The key the player's car brakes on.
+    const std::string& brakeKey() const { return brakeKey_; }
+    /// m/s at which the line can be taken at point `i` with `cornerGripG`.
+    float cornerSpeed(size_t i) const;
+
     /// Whether to hold the nitro button this frame: on a straight, once the race is on, while
     /// the gauge allows.
     bool nitroButton(World& world);
@@ -81,6 +93,9 @@ private:
     std::vector<Ref<GunAutoAiming>> aimers_;  ///< the player's guns fired by the button
     Ref<FreezeEffect> freeze_;
     std::string tapKey_ = "f";
+    std::string brakeKey_ = "down";
+    std::vector<float> radius_;  ///< m, the line's radius of turn at each point
+    bool braking_ = false;
     double frozenAt_ = -1;  ///< game time the player's car was seen frozen, −1 while free
     /// Degrees between the car's heading and the line `metres` ahead of its nearest point.
     float angleAlongLine(float metres) const;

@@ -30,6 +30,7 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.lineWanderMetres = 0.4f;
             p.tiltNoise = 0.02f;
             p.tightTurnLookAhead = 12;
+            p.cornerGripG = 2.4f;
             break;
         case Skill::Average:
             p.reactionSeconds = 0.25f;
@@ -37,14 +38,15 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.tiltNoise = 0.05f;
             p.lookAheadScale = 1.2f;
             p.tightTurnLookAhead = 6;
+            p.cornerGripG = 2.0f;
             break;
         case Skill::Novice:  // late, wandering, and surprised by hairpins
-            p.reactionSeconds = 0.4f;
-            p.lineWanderMetres = 2.5f;
+            p.reactionSeconds = 0.3f;
+            p.lineWanderMetres = 1.5f;
             p.lineWanderSeconds = 1.5f;
             p.tiltNoise = 0.1f;
             p.lookAheadScale = 1.5f;
-            p.edgeMargin = 3;
+            p.cornerGripG = 1.6f;
             break;
     }
     return p;
@@ -58,6 +60,8 @@ PlayerModel::PlayerModel(Skill skill, uint64_t seed)
     autopilot_.lookAheadPerKmh *= profile_.lookAheadScale;
     autopilot_.tightTurnLookAhead = profile_.tightTurnLookAhead;
     autopilot_.edgeMargin = profile_.edgeMargin;
+    autopilot_.cornerGripG = profile_.cornerGripG;
+    autopilot_.brakingG = profile_.brakingG;
 }
 
 float PlayerModel::gaussian() {
@@ -78,13 +82,11 @@ Vec3 PlayerModel::tilt(World& world) {
     }
     autopilot_.lineOffset = wander_;
     const float wanted = autopilot_.tilt(world).x;
-    seen_.emplace_back(now, wanted);
+    seen_.push_back({now, wanted, autopilot_.brakeButton(world)});
     // Answer what was seen a reaction time ago (the oldest sight when the race has just begun).
-    float answer = seen_.front().second;
-    while (seen_.size() > 1 && seen_[1].first <= now - profile_.reactionSeconds + 1e-9) {
-        seen_.pop_front();
-        answer = seen_.front().second;
-    }
+    while (seen_.size() > 1 && seen_[1].time <= now - profile_.reactionSeconds + 1e-9) seen_.pop_front();
+    float answer = seen_.front().tilt;
+    brake_ = seen_.front().brake;
     if (profile_.tiltNoise > 0) answer += profile_.tiltNoise * gaussian();
     return Vec3(glm::clamp(answer, -autopilot_.maxTilt, autopilot_.maxTilt), 0, 0);
 }

@@ -98,6 +98,7 @@ void RaceRecorder::readCombat(const Tracked& t, CarResult& r) {
         r.timesDestroyed = h->timesDestroyed;
     }
     r.respawnsKilled = car.respawnsKilled;
+    r.respawnsWithPlayer = car.respawnsWithPlayer;
     r.respawnsStuck = car.respawnsStuck;
     r.respawnsOverturned = car.respawnsOverturned;
     r.ghostSeconds = car.ghostSeconds;
@@ -164,7 +165,8 @@ void RaceRecorder::sample(World& world) {
             // A bot comes back in the frame it is destroyed: the wreck was where it was a frame ago.
             const Vec3 before = t.path.empty() ? pos : t.path.back();
             t.path.push_back(pos);
-            const int respawns = r.respawnsKilled + r.respawnsStuck + r.respawnsOverturned;
+            const int respawns =
+                r.respawnsKilled + r.respawnsWithPlayer + r.respawnsStuck + r.respawnsOverturned;
             if (r.timesDestroyed > t.destroyedSeen) marks_.push_back({before, true});
             if (respawns > t.respawnsSeen) marks_.push_back({pos, false});
             t.destroyedSeen = r.timesDestroyed;

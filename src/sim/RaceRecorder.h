@@ -43,6 +43,7 @@ struct CarResult {
     int kills = 0;
     int timesDestroyed = 0;
     int respawnsKilled = 0;
+    int respawnsWithPlayer = 0;  ///< came back with every car when the player's was destroyed
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with collisions off after a respawn

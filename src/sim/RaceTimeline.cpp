@@ -7,6 +7,7 @@
 #include "combat/CarHealth.h"
 #include "platform/image/Raster.h"
 #include "platform/render/MeshRenderer.h"
+#include "sim/RaceRecorder.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
 #include "vehicle/CarLook.h"
@@ -39,7 +40,21 @@ void RaceTimeline::findCars(World& world) {
 
 void RaceTimeline::mark(int car, MarkKind kind) {
     if (goTime_ >= 0 && car >= 0 && static_cast<size_t>(car) < cars_.size())
-        marks_.push_back({times_.empty() ? 0 : times_.back(), car, kind});
+        marks_.push_back({now_, car, kind});
+}
+
+void RaceTimeline::markCounters(const std::vector<CarResult>& results) {
+    for (size_t i = 0; i < tracked_.size() && i < results.size(); ++i) {
+        Tracked& t = tracked_[i];
+        const CarResult& r = results[i];
+        int pickups = 0;
+        for (int count : r.pickups) pickups += count;
+        for (int k = t.pickupsSeen; k < pickups; ++k) mark(static_cast<int>(i), MarkKind::Pickup);
+        for (int k = t.missileHitsSeen; k < r.missileHits; ++k)
+            mark(static_cast<int>(i), MarkKind::MissileHit);
+        t.pickupsSeen = pickups;
+        t.missileHitsSeen = r.missileHits;
+    }
 }
 
 void RaceTimeline::sample(World& world) {
@@ -53,6 +68,7 @@ void RaceTimeline::sample(World& world) {
         if (goTime_ < 0) return;
     }
     const double t = now - goTime_;
+    now_ = t;
     std::vector<int> place(n, 0);
     std::vector<bool> racing(n, false);
     for (size_t i = 0; i < n; ++i) {
@@ -98,7 +114,8 @@ void RaceTimeline::sample(World& world) {
         tr.helped = helped;
         int destroyed = 0;
         if (const CarHealth* h = car->getComponent<CarHealth>()) destroyed = h->timesDestroyed;
-        const int respawns = car->respawnsKilled + car->respawnsStuck + car->respawnsOverturned;
+        const int respawns =
+            car->respawnsKilled + car->respawnsWithPlayer + car->respawnsStuck + car->respawnsOverturned;
         if (destroyed > tr.destroyedSeen) marks_.push_back({t, static_cast<int>(i), MarkKind::Destroyed});
         if (respawns > tr.respawnsSeen) marks_.push_back({t, static_cast<int>(i), MarkKind::Respawned});
         tr.destroyedSeen = destroyed;

@@ -13,6 +13,7 @@
 namespace ironlap {
 
 class SimpleVehicle;
+struct CarResult;
 
 class RaceTimeline {
 public:
@@ -43,6 +44,9 @@ public:
     void sample(World& world);
     /// Something the frame's counters do not show (a pickup taken, a missile hit), for the picture.
     void mark(int car, MarkKind kind);
+    /// Marks the pickups taken and the missile hits scored since the last call, from the
+    /// recorder's counts (the same cars in the same order); call it after every sample().
+    void markCounters(const std::vector<CarResult>& results);
 
     int overtakes() const { return overtakes_; }
     const std::vector<Car>& cars() const { return cars_; }
@@ -61,6 +65,8 @@ private:
         int destroyedSeen = 0;
         int respawnsSeen = 0;
         bool helped = false;
+        int pickupsSeen = 0;
+        int missileHitsSeen = 0;
     };
     struct Pair {
         bool ahead = false;     ///< the first car of the pair ahead, as last confirmed
@@ -76,6 +82,7 @@ private:
     std::vector<double> times_;
     double goTime_ = -1;
     double lastStored_ = -1e9;
+    double now_ = 0;  ///< s after "GO!" at the last sample
     int overtakes_ = 0;
     bool found_ = false;
     bool seeded_ = false;

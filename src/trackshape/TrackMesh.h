@@ -15,7 +15,8 @@ namespace ironlap {
 struct TrackMesh {
     std::vector<glm::vec3> positions;  ///< metres
     std::vector<glm::vec3> normals;    ///< unit vectors
-    std::vector<glm::vec2> uvs;        ///< u across the strip, v along it (one unit per 10 m of track)
+    std::vector<glm::vec2> uvs;        ///< u across the strip, v along it (one unit per 10 m of track);
+                                       ///< the ground and verges: one unit per theme groundTile metres
     std::vector<glm::vec4> colours;    ///< linear RGBA, 0..1
     std::vector<uint32_t> indices;     ///< three per triangle
 

@@ -25,15 +25,24 @@ std::vector<Section> sweepSections(const TrackCentreline& line) {
 }
 
 // A strip between two lateral offsets (metres to the right of the centreline) on the road plane.
+// The texture spans it once across (u 0..1) and repeats every kUvMetres along, unless `tile`
+// (metres) asks for square repeats on both axes, as the ground has.
 void addFlatStrip(TrackMesh& mesh, const std::vector<Section>& sections,
-                  float (*lateral)(const TrackCentrePoint&, float), float a, float b, glm::vec4 colour) {
+                  float (*lateral)(const TrackCentrePoint&, float), float a, float b, glm::vec4 colour,
+                  float tile = 0) {
     uint32_t prev0 = 0, prev1 = 0;
     for (size_t k = 0; k < sections.size(); ++k) {
         const TrackCentrePoint& p = sections[k].p;
         const float left = lateral(p, a);
         const float right = lateral(p, b);
-        const uint32_t v0 = mesh.addVertex(p.position + p.right * left, p.up, {0, sections[k].v}, colour);
-        const uint32_t v1 = mesh.addVertex(p.position + p.right * right, p.up, {1, sections[k].v}, colour);
+        glm::vec2 uv0{0, sections[k].v}, uv1{1, sections[k].v};
+        if (tile > 0) {
+            const float v = sections[k].v * kUvMetres / tile;
+            uv0 = {left / tile, v};
+            uv1 = {right / tile, v};
+        }
+        const uint32_t v0 = mesh.addVertex(p.position + p.right * left, p.up, uv0, colour);
+        const uint32_t v1 = mesh.addVertex(p.position + p.right * right, p.up, uv1, colour);
         if (k > 0) mesh.addQuad(prev0, prev1, v0, v1);
         prev0 = v0;
         prev1 = v1;
@@ -95,10 +104,11 @@ TrackMesh buildGround(const TrackFile& file, const TrackCentreline& line, float 
     TrackMesh m;
     const glm::vec3 up{0, 1, 0};
     const glm::vec4 c = file.theme.ground;
-    const uint32_t a = m.addVertex({lo.x, height, lo.y}, up, {lo.x / kUvMetres, lo.y / kUvMetres}, c);
-    const uint32_t b = m.addVertex({hi.x, height, lo.y}, up, {hi.x / kUvMetres, lo.y / kUvMetres}, c);
-    const uint32_t d = m.addVertex({lo.x, height, hi.y}, up, {lo.x / kUvMetres, hi.y / kUvMetres}, c);
-    const uint32_t e = m.addVertex({hi.x, height, hi.y}, up, {hi.x / kUvMetres, hi.y / kUvMetres}, c);
+    const float t = file.theme.groundTile;  // world-aligned repeats, so the texture never smears
+    const uint32_t a = m.addVertex({lo.x, height, lo.y}, up, {lo.x / t, lo.y / t}, c);
+    const uint32_t b = m.addVertex({hi.x, height, lo.y}, up, {hi.x / t, lo.y / t}, c);
+    const uint32_t d = m.addVertex({lo.x, height, hi.y}, up, {lo.x / t, hi.y / t}, c);
+    const uint32_t e = m.addVertex({hi.x, height, hi.y}, up, {hi.x / t, hi.y / t}, c);
     m.addQuad(a, b, d, e);
     return m;
 }
@@ -140,8 +150,9 @@ TrackMeshes buildTrackMeshes(const TrackFile& file, const TrackCentreline& line,
     const std::vector<Section> sections = sweepSections(line);
     addFlatStrip(m.road, sections, acrossRoad, 0, 1, file.colours.road);
     if (file.verge.width > 0) {
-        addFlatStrip(m.verges, sections, leftOf, file.verge.width, 0, file.colours.verge);
-        addFlatStrip(m.verges, sections, rightOf, 0, file.verge.width, file.colours.verge);
+        const float tile = file.theme.groundTile;
+        addFlatStrip(m.verges, sections, leftOf, file.verge.width, 0, file.colours.verge, tile);
+        addFlatStrip(m.verges, sections, rightOf, 0, file.verge.width, file.colours.verge, tile);
     }
     addBarrier(m.barriers, file, sections, -1, file.barrier.height);
     addBarrier(m.barriers, file, sections, 1, file.barrier.height);

@@ -104,7 +104,80 @@ std::vector<float> sidesOf(TrackSide side) {
     return {-1.0f, 1.0f};
 }
 
+// A ridge line round the ring: smooth noise over the angle that wraps after one turn, sharpened
+// into peaks as `jagged` rises; 0..1 at each of `count` points.
+std::vector<float> ridgeProfile(uint64_t seed, int count, float jagged, bool mesas) {
+    SceneryRandom rng(seed);
+    std::vector<float> out(static_cast<size_t>(count), 0.0f);
+    float weight = 1, total = 0;
+    for (int cells = 5; cells <= 40; cells *= 2, weight *= 0.5f) {
+        std::vector<float> lattice(static_cast<size_t>(cells));
+        for (float& v : lattice) v = rng.value();
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i) * static_cast<float>(cells) / static_cast<float>(count);
+            const int k = static_cast<int>(x);
+            float f = x - static_cast<float>(k);
+            f = f * f * (3 - 2 * f);
+            const float a = lattice[static_cast<size_t>(k % cells)];
+            const float b = lattice[static_cast<size_t>((k + 1) % cells)];
+            out[static_cast<size_t>(i)] += (a + (b - a) * f) * weight;
+        }
+        total += weight;
+    }
+    for (float& v : out) {
+        v /= total;
+        const float peak = 1 - std::abs(2 * v - 1);  // ridges where the noise crosses its middle
+        v = v + (peak * peak - v) * jagged;
+        // Buttes: the middle of the range stretched into cliffs, the tops cut flat.
+        if (mesas) v = std::clamp((v - 0.42f) * 4.0f, 0.0f, 1.0f) * 0.85f + 0.15f * v;
+    }
+    return out;
+}
+
+void addSkylineRing(TrackMesh& mesh, const std::vector<float>& ridge, float radius, float height, float foot,
+                    glm::vec4 base, glm::vec4 peak, glm::vec4 haze) {
+    const int n = static_cast<int>(ridge.size());
+    uint32_t prev[3] = {};
+    for (int i = 0; i <= n; ++i) {
+        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const glm::vec3 out{std::sin(angle), 0, std::cos(angle)};
+        const float h = height * (0.2f + 0.8f * ridge[static_cast<size_t>(i % n)]);
+        const glm::vec3 inward = -out;  // faces the camera in the middle
+        const glm::vec2 uv{static_cast<float>(i) / static_cast<float>(n), 0};
+        // Three rows: the foot in the haze, the shoulder, and the top in the peak colour.
+        const uint32_t v0 = mesh.addVertex(out * radius + glm::vec3(0, foot, 0), inward, uv, haze);
+        const uint32_t v1 = mesh.addVertex(out * radius + glm::vec3(0, h * 0.55f, 0), inward, uv, base);
+        const uint32_t v2 = mesh.addVertex(out * radius + glm::vec3(0, h, 0), inward, uv, peak);
+        if (i > 0) {
+            // Seen from the middle, the row below runs left to right as the angle falls.
+            mesh.addQuad(v0, prev[0], v1, prev[1]);
+            mesh.addQuad(v1, prev[1], v2, prev[2]);
+        }
+        prev[0] = v0;
+        prev[1] = v1;
+        prev[2] = v2;
+    }
+}
+
 }  // namespace
+
+TrackMesh buildTrackSkyline(const TrackTheme& theme, float groundHeight) {
+    TrackMesh mesh;
+    const TrackSkyline& s = theme.skyline;
+    if (s.height <= 0) return mesh;
+    const glm::vec4 haze = theme.fog ? theme.fogColour : theme.skyHorizon;
+    const auto towards = [](glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * t; };
+    const float foot = groundHeight - 60;  // well below the ground's far edge, seen from the road
+    const auto seed = static_cast<uint64_t>(s.seed);
+    // The far range first: drawn behind the near ridge, taller and paler.
+    addSkylineRing(mesh, ridgeProfile(seed * 2 + 1, kTrackSkylineSegments, s.jagged, s.mesas),
+                   s.distance * 1.35f, groundHeight + s.height * 1.6f, foot, towards(s.colour, haze, 0.4f),
+                   towards(s.peakColour, haze, 0.3f), haze);
+    addSkylineRing(mesh, ridgeProfile(seed * 2, kTrackSkylineSegments, s.jagged * 0.6f, s.mesas), s.distance,
+                   groundHeight + s.height, foot, towards(s.colour, haze, 0.1f),
+                   towards(s.peakColour, haze, 0.05f), haze);
+    return mesh;
+}
 
 float trackSceneryRadius(const TrackFile& file, TrackSceneryKind kind) {
     return file.theme.scenery[static_cast<size_t>(kind)].footprint;

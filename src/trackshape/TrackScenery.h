@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "trackshape/TrackMesh.h"
 #include "trackshape/TrackShape.h"
 
 namespace ironlap {
@@ -24,5 +25,14 @@ TrackResult<std::vector<TrackSceneryInstance>> placeTrackScenery(const TrackFile
 /// True when a placed object keeps clear of the road, verges and barriers of the whole lap.
 bool trackSceneryIsClear(const TrackFile& file, const TrackCentreline& line,
                          const TrackSceneryInstance& object);
+
+/// Faces around the skyline's ring.
+constexpr int kTrackSkylineSegments = 120;
+
+/// The theme's skyline: two rings of hills round the origin (the game keeps them centred under
+/// the camera), a nearer ridge at the skyline's distance and a taller, hazier range a third
+/// further out. Their feet, below the ground, are the fog's colour; their tops the skyline's
+/// colours, the far range half lost in the haze. Empty when the skyline's height is 0.
+TrackMesh buildTrackSkyline(const TrackTheme& theme, float groundHeight);
 
 }  // namespace ironlap

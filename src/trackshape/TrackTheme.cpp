@@ -110,6 +110,47 @@ void readLook(const Json& node, const std::string& path, TrackSceneryLook& look,
     r.finish();
 }
 
+// A texture file under the asset folder: a relative path with no way out of it, "" for none.
+void readTextureName(ObjectReader& r, std::string_view key, std::string& out, Checker& c) {
+    const Json* j = r.find(key);
+    if (!j) return;
+    const std::string path = r.path(key);
+    if (!j->is_string()) {
+        c.fail(path, "expected the name of a picture file, got " + describe(*j));
+        return;
+    }
+    const std::string name = j->get<std::string>();
+    const auto endsWith = [&name](std::string_view tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    bool inside = !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos;
+    for (size_t start = 0; inside && start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 || end == start) inside = false;
+        start = end + 1;
+    }
+    if (name.empty())
+        out.clear();
+    else if (!inside)
+        c.fail(path, "'" + name + "' must be a path inside the asset folder");
+    else if (!endsWith(".png") && !endsWith(".jpg") && !endsWith(".tga") && !endsWith(".bmp"))
+        c.fail(path, "'" + name + "' is not a .png, .jpg, .tga or .bmp picture");
+    else
+        out = name;
+}
+
+void readSkyline(ObjectReader& r, TrackSkyline& s, Checker& c) {
+    r.number("height", s.height, Range{0, 400, "m"});
+    r.number("distance", s.distance, Range{100, 1000, "m"});
+    readColourField(r, "colour", s.colour, c);
+    s.peakColour = s.colour;
+    readColourField(r, "peaks", s.peakColour, c);
+    r.integer("seed", s.seed, 0, 1000000);
+    r.number("jagged", s.jagged, Range{0, 1, ""});
+    readBool(r, "mesas", s.mesas, c);
+    r.finish();
+}
+
 }  // namespace
 
 void readTrackTheme(const Json& node, TrackTheme& theme, Checker& c) {
@@ -120,7 +161,38 @@ void readTrackTheme(const Json& node, TrackTheme& theme, Checker& c) {
         readColourField(sky, "top", theme.skyTop, c);
         readColourField(sky, "horizon", theme.skyHorizon, c);
         readColourField(sky, "below", theme.skyBelow, c);
+        if (const Json* clouds = sky.object("clouds")) {
+            ObjectReader cr(*clouds, sky.path("clouds"), c);
+            readColourField(cr, "colour", theme.cloudColour, c);
+            cr.number("cover", theme.cloudCover, Range{0, 1, ""});
+            cr.finish();
+        }
         sky.finish();
+    }
+    if (const Json* j = r.object("sun")) {
+        ObjectReader sun(*j, r.path("sun"), c);
+        theme.sunGiven = true;
+        readColourField(sun, "colour", theme.sunColour, c);
+        sun.number("elevation", theme.sunElevation, Range{1, 90, "degrees"});
+        sun.number("azimuth", theme.sunAzimuth, Range{-360, 360, "degrees"});
+        sun.number("ambient", theme.ambient, Range{0, 1, ""});
+        sun.finish();
+    }
+    if (const Json* j = r.object("textures")) {
+        ObjectReader tex(*j, r.path("textures"), c);
+        TrackThemeTextures& t = theme.textures;
+        for (auto [key, field] : {std::pair<const char*, std::string*>{"road", &t.road},
+                                  {"verge", &t.verge},
+                                  {"ground", &t.ground},
+                                  {"kerbs", &t.kerbs},
+                                  {"barriers", &t.barriers}})
+            readTextureName(tex, key, *field, c);
+        tex.finish();
+    }
+    r.number("groundTile", theme.groundTile, Range{1, 200, "m"});
+    if (const Json* j = r.object("skyline")) {
+        ObjectReader sr(*j, r.path("skyline"), c);
+        readSkyline(sr, theme.skyline, c);
     }
     if (const Json* j = r.object("fog")) {
         ObjectReader fog(*j, r.path("fog"), c);

@@ -51,6 +51,11 @@ void SimpleVehicle::describe(ComponentType<SimpleVehicle>& t) {
         .field("fake2BreakingSpeed", &SimpleVehicle::fake2BreakingSpeed)
         .field("fake2BreakingMin", &SimpleVehicle::fake2BreakingMin)
         .field("torqueLowerByStearingCoeff", &SimpleVehicle::torqueLowerByStearingCoeff)
+        .field("brakeKey", &SimpleVehicle::brakeKey)
+        .field("brakeAltKey", &SimpleVehicle::brakeAltKey)
+        .field("brakeGamepadKey", &SimpleVehicle::brakeGamepadKey)
+        .field("playerBrakeTorque", &SimpleVehicle::playerBrakeTorque)
+        .range(0, 1e6)
         .field("normalMaxAngleVelocity", &SimpleVehicle::normalMaxAngleVelocity)
         .field("fakeMaxSpeed", &SimpleVehicle::fakeMaxSpeed)
         .field("EngineTorque", &SimpleVehicle::EngineTorque)
@@ -173,7 +178,9 @@ void SimpleVehicle::physicsStep() {
     const float step = world().time().deltaTime;
     UpdatePlaceOnTrack();
     if (ControlledByPlayer && !isFinished && isStarted && underControl)
-        UpdateInputControls(step, deviceTiltX());
+        UpdateInputControls(step, deviceTiltX(), brakeKeyHeld());
+    else
+        playerBraking = false;
     if (underControl) FakeControlls2(step);
 }
 

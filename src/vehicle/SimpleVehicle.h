@@ -63,15 +63,22 @@ public:
     float fake2BreakingSpeed = 100;        ///< rise rate of the brake coefficient, 1/s
     float fake2BreakingMin = 0.5f;         ///< brake coefficient above which it drops back to 0
     float torqueLowerByStearingCoeff = 5;  ///< player throttle reduction by steering above 50 km/h
-    float normalMaxAngleVelocity = 0.3f;   ///< rigid body's maximum angular velocity, rad/s
-    float fakeMaxSpeed = 150;              ///< nominal top speed, km/h (bots, engine sound)
-    float EngineTorque = 600;              ///< raised by the "Acceleration" upgrade at start
-    float dragCoeff = 100;                 ///< raised by the "Speed" upgrade at start
-    float mobileStearingCoeff = 0.5f;      ///< raised by the "Handling" upgrade at start
-    float sideForce = 5000000;             ///< tuning panel only
-    float torqueForce = 10000;             ///< tuning panel only
-    float fakeTurnCoeff = 50;              ///< tuning panel only
-    float maxStearingAngle = 15;           ///< tuning panel only, degrees
+    /// The player's brake on a keyboard or gamepad (a phone has none: its throttle stays open).
+    /// While one of the keys is held the player lifts off and every wheel brakes with
+    /// `playerBrakeTorque` N m.
+    std::string brakeKey = "down";
+    std::string brakeAltKey = "s";
+    std::string brakeGamepadKey = "gamepad stick down";
+    float playerBrakeTorque = 1500;
+    float normalMaxAngleVelocity = 0.3f;  ///< rigid body's maximum angular velocity, rad/s
+    float fakeMaxSpeed = 150;             ///< nominal top speed, km/h (bots, engine sound)
+    float EngineTorque = 600;             ///< raised by the "Acceleration" upgrade at start
+    float dragCoeff = 100;                ///< raised by the "Speed" upgrade at start
+    float mobileStearingCoeff = 0.5f;     ///< raised by the "Handling" upgrade at start
+    float sideForce = 5000000;            ///< tuning panel only
+    float torqueForce = 10000;            ///< tuning panel only
+    float fakeTurnCoeff = 50;             ///< tuning panel only
+    float maxStearingAngle = 15;          ///< tuning panel only, degrees
 
     // ---- driving state ----
     float inputSteer = 0;   ///< front steer angle = 8 × inputSteer degrees
@@ -88,6 +95,7 @@ public:
     float currentTorque = 0;       ///< N m of motor torque applied in the last physics step
     float fake2CurrentBrakeCoeff = 0;
     bool isNeedToApplyAdditionalGravityForce = true;  ///< the strong downward force is on
+    bool playerBraking = false;                       ///< the player held a brake key in the last input read
     float bodyZAngle = 0;                             ///< target body lean, degrees
 
     // ---- waypoints and place ----
@@ -147,6 +155,8 @@ public:
     // ---- what the race report reads ----
     enum class RespawnCause { Killed, Stuck, Overturned };
     int respawnsKilled = 0;
+    /// Respawns of a car that was not destroyed, along with every car when the player's was.
+    int respawnsWithPlayer = 0;
     int respawnsStuck = 0;
     int respawnsOverturned = 0;
     float ghostSeconds = 0;  ///< s with the colliders on the ghost layer
@@ -173,7 +183,7 @@ public:
     // Torque schedule, brakes and input (one call = one physics step of `step` seconds).
     void UpdateCurrentTorque(float step);
     void UpdateBreakCoeffValue(float step);
-    void UpdateInputControls(float step, float tiltX);
+    void UpdateInputControls(float step, float tiltX, bool braking = false);
     void FakeControlls2(float step);
 
     // Waypoints and place.
@@ -235,6 +245,8 @@ private:
     Sequence KickLater(float seconds);
     void UpdateSkidSound();
     float deviceTiltX() const;
+    /// One of the brake keys is held.
+    bool brakeKeyHeld() const;
     void ConstrainAngles();
     void FakeBodyRotation();
     Sequence NormalizeAngularVelocity(float seconds);

@@ -90,7 +90,12 @@ float SimpleVehicle::deviceTiltX() const {
     return InputSystem::stateOf(world()).acceleration().x;
 }
 
-void SimpleVehicle::UpdateInputControls(float step, float tiltX) {
+bool SimpleVehicle::brakeKeyHeld() const {
+    const InputState& in = InputSystem::stateOf(world());
+    return in.key(brakeKey) || in.key(brakeAltKey) || in.key(brakeGamepadKey);
+}
+
+void SimpleVehicle::UpdateInputControls(float step, float tiltX, bool braking) {
     inputBreak = 0;
     const float s = turningRight ? 1.0f : (turningLeft ? -1.0f : tiltX);
     inputSteer = 1.5f * s;
@@ -99,6 +104,12 @@ void SimpleVehicle::UpdateInputControls(float step, float tiltX) {
     else
         inputTorque = 1;
     inputBreak = 0;
+    // A held brake key lifts off and brakes (FakeControlls2 gives the wheels the brake torque).
+    playerBraking = braking;
+    if (braking) {
+        inputTorque = 0;
+        inputBreak = 1;
+    }
 }
 
 void SimpleVehicle::FakeControlls2(float step) {
@@ -121,8 +132,13 @@ void SimpleVehicle::FakeControlls2(float step) {
 
     // The brake torque comes out 0 or negative. Our wheels brake on a positive torque and ignore a
     // negative one, so they are given its size: a held brake then takes back, every other step,
-    // up to the drive torque it is paired with.
-    const float brake = -(currentTorque * fake2CurrentBrakeCoeff);
+    // up to the drive torque it is paired with. The player's brake key lifts off and brakes
+    // with its own torque instead: paired with the drive torque it would only halve the drive.
+    float brake = -(currentTorque * fake2CurrentBrakeCoeff);
+    if (playerBraking && ControlledByPlayer && isTorqueUnderControl) {
+        currentTorque = 0;
+        brake = -playerBrakeTorque;
+    }
     for (const Ref<WheelCollider>* wheel :
          {&BackLeftWheel, &BackRightWheel, &FrontLeftWheel, &FrontRightWheel})
         if (*wheel) (*wheel)->brakeTorque = std::fabs(brake);

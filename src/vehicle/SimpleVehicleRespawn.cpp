@@ -151,7 +151,11 @@ void SimpleVehicle::setGhost(bool ghost) {
 }
 
 Sequence SimpleVehicle::RespawnAfterKill() {
-    ++respawnsKilled;
+    // Every car comes back when the player's was destroyed; a car that was not is counted apart.
+    if (isTorqueUnderControl)
+        ++respawnsWithPlayer;
+    else
+        ++respawnsKilled;
     setGhost(true);
     Respawn();
     Blink();

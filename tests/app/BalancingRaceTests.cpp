@@ -67,6 +67,26 @@ TEST(BalancingRaceTest, OneSeedIsOneRaceAndAnotherSeedAnother) {
     EXPECT_NE(playerOf(a).finishTime, playerOf(other).finishTime);
 }
 
+// The timeline marks every pickup taken and every missile hit on the car that scored it.
+TEST(BalancingRaceTest, TheTimelineMarksThePickupsAndTheMissileHits) {
+    const SimRaceResult r = race("Level1", 5, Skill::Expert, 3);
+    ASSERT_EQ(r.status, 0);
+    std::vector<int> pickups(r.cars.size(), 0), hits(r.cars.size(), 0);
+    for (const RaceTimeline::Mark& m : r.marks) {
+        if (m.kind == RaceTimeline::MarkKind::Pickup) ++pickups[static_cast<size_t>(m.car)];
+        if (m.kind == RaceTimeline::MarkKind::MissileHit) ++hits[static_cast<size_t>(m.car)];
+    }
+    int taken = 0;
+    for (size_t i = 0; i < r.cars.size(); ++i) {
+        int sum = 0;
+        for (int count : r.cars[i].pickups) sum += count;
+        taken += sum;
+        EXPECT_EQ(pickups[i], sum) << r.cars[i].nickname;
+        EXPECT_EQ(hits[i], r.cars[i].missileHits) << r.cars[i].nickname;
+    }
+    EXPECT_GT(taken, 0);
+}
+
 TEST(BalancingSummaryTest, AnOutcomeLineReadsBackAndTheSummaryCountsIt) {
     RaceOutcome o;
     o.seed = 42;
@@ -78,6 +98,7 @@ TEST(BalancingSummaryTest, AnOutcomeLineReadsBackAndTheSummaryCountsIt) {
     o.fieldSpread = 4.5;
     o.overtakes = 7;
     o.respawnsStuck = 2;
+    o.respawnsWithPlayer = 5;
     o.bandAbove = 12.5f;
     const auto back = RaceOutcome::parse(o.line());
     ASSERT_TRUE(back);
@@ -98,6 +119,7 @@ TEST(BalancingSummaryTest, AnOutcomeLineReadsBackAndTheSummaryCountsIt) {
     EXPECT_EQ(s.fieldWithin5s, 1.0);  // only the races that ended count
     ASSERT_EQ(s.notEnded.size(), 1u);
     EXPECT_EQ(s.respawnsStuck, 6);
+    EXPECT_EQ(s.respawnsWithPlayer, 15);
     EXPECT_NE(s.json().find("\"not_ended\": [{\"seed\": 42"), std::string::npos);
 
     const Spread spread = Spread::of({5, 1, 3, 2, 4});

@@ -1,14 +1,20 @@
 // The garage scene as the game loads it: its buttons, pressed by name, buy a car, select it, pick
-// an open level and load its race; the back button goes to the main menu.
+// an open level and load its race, where the player's car wears the chosen model and paint.
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
 #include "core/Settings.h"
 #include "platform/engine/Diagnostics.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiScreen.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/StoreController.h"
 
 namespace ironlap {
 namespace {
@@ -52,7 +58,56 @@ TEST(GarageSceneTest, BuyASecondCarSelectItAndStartTheFirstLevel) {
     ASSERT_TRUE(press(*world, "LevelMenu/StartRace"));
     EXPECT_EQ(settingsStore().getInt("LevelNumber"), 1);
     for (int i = 0; i < 10 && world->sceneName() != "Level1"; ++i) world->runFrame(1.0f / 60);
-    EXPECT_EQ(world->sceneName(), "Level1");
+    ASSERT_EQ(world->sceneName(), "Level1");
+
+    // The race dresses the player's car as chosen: the second model, the second paint, 9/10 the
+    // weight.
+    world->runFrame(1.0f / 60);
+    const SceneObject* models = world->find("Cars/Car1/Body/Models");
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(world->find("Cars/Car1/Body/Models/Car1"), nullptr);
+    const SceneObject* model = world->find("Cars/Car1/Body/Models/Car2");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->children().front()->getComponent<MeshRenderer>()->texture, "textures/paint/blue.png");
+    EXPECT_FLOAT_EQ(world->find("Cars/Car1")->getComponent<RigidBody>()->mass(), 1080);
+    EXPECT_FLOAT_EQ(world->find("Cars/Car2")->getComponent<RigidBody>()->mass(), 1200);
+}
+
+// Touch, mouse and keyboard reach the garage's buttons through the UI's focus: a tap on the next
+// arrow browses, the arrow keys walk the car menu's buttons, Enter presses one, Escape goes back
+// to the main menu.
+TEST(GarageSceneTest, TouchAndKeysWorkTheGarage) {
+    installSettingsStore(std::make_unique<MemorySettingsStore>());
+    settingsStore().setString("InCollectionCar1", "True");
+    ScriptedInputBackend* input = nullptr;
+    auto world = makeHeadlessWorld({3, false}, &input);
+    ASSERT_TRUE(world->loadSceneNow("Store"));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) world->runFrame(1.0f / 60);
+    };
+    frames(2);
+    const StoreController* garage = world->findComponent<StoreController>();
+    ASSERT_NE(garage, nullptr);
+
+    const ScreenRect next = world->find("StoreMenu/Next")->getComponent<Button>()->screenRect();
+    input->tapAt(UiScreen::of(*world).toScreen({next.x + next.width / 2, next.y + next.height / 2}));
+    frames(2);
+    EXPECT_EQ(garage->ind, 1);
+
+    const SceneObject& storeMenu = *world->find("StoreMenu");
+    input->tap("tab");
+    frames(2);
+    const Widget* first = UiSystem::of(*world)->focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->object().isDescendantOf(storeMenu));
+    input->tap("down");
+    frames(2);
+    ASSERT_NE(UiSystem::of(*world)->focused(), first);
+    EXPECT_TRUE(UiSystem::of(*world)->focused()->object().isDescendantOf(storeMenu));
+
+    input->tap("escape");
+    frames(10);
+    EXPECT_EQ(world->sceneName(), "MainMenu");
 }
 
 }  // namespace

@@ -247,8 +247,17 @@ TEST_F(MainMenuSceneTest, OptionsSetTheVolumesAndTheNameAndTheLinksOpenStorePage
 }
 
 TEST_F(MainMenuSceneTest, TheKeyboardWalksTheMenuAndPressesItsButtons) {
-    settings().set(SettingsKeys::FirstTimeRun, 1);
+    // The naming window by keyboard alone: the name field has the focus, Tab goes on to the age,
+    // Enter there confirms.
     open();
+    input->type("Kim");
+    frames(1);
+    key("tab");
+    input->type("30");
+    frames(1);
+    key("return");
+    EXPECT_EQ(settings().get(SettingsKeys::PlayerName), "Kim");
+    EXPECT_TRUE(shown("Screens/Menu"));
     frames(60);
     key("tab");
     EXPECT_EQ(&UiSystem::of(*world)->focused()->object(), world->find("Screens/Menu/Play"));

@@ -119,6 +119,28 @@ TEST_F(RubberBandTest, CatchesUpPullsAwayAndDropsToTheBoundWhenTheCaseChanges) {
     EXPECT_EQ(frame(170, 150), 1.0f);
 }
 
+TEST_F(RubberBandTest, FarAheadItWaitsForThePlayerDownToItsFloor) {
+    band->slowDownSpeed = 0.5f;
+    band->slowDownMinCoeff = 0.7f;
+    player->object().transform().setPosition(Vec3(0, 0, -150));  // beyond the take-off distance
+    at(7, 2);                                                    // and 5 waypoints behind
+    EXPECT_NEAR(frame(150, 150), 0.95f, 1e-5f);
+    EXPECT_NEAR(frame(110, 150), 0.95f, 1e-5f);  // slower than 0.8 × the player: kept
+    for (int i = 0; i < 20; ++i) frame(150, 150);
+    EXPECT_NEAR(frame(150, 150), 0.7f, 1e-5f);
+    player->fakeOvertackingBoostCoeff = 1.3f;  // the player boosting does not hold the bot back
+    car->fakeDistanceSpeedCoeff = 0.9f;
+    EXPECT_EQ(frame(150, 150), 0.9f);
+    player->fakeOvertackingBoostCoeff = 1;
+    // Within 3 waypoints it races at 1 again; the player close behind, it pulls away from there.
+    at(4, 2);
+    EXPECT_EQ(frame(150, 150), 1.0f);
+    car->fakeDistanceSpeedCoeff = 0.7f;
+    player->object().transform().setPosition(Vec3(0, 0, 20));
+    at(7, 6);
+    EXPECT_NEAR(frame(150, 150), 0.725f, 1e-5f);
+}
+
 TEST_F(RubberBandTest, NearThePlayerItEasesBackOnlyWhileClearlyFaster) {
     player->object().transform().setPosition(Vec3(0, 0, 60));
     at(1, 2);

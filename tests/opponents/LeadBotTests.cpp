@@ -154,6 +154,35 @@ TEST_F(LeadBotTest, SendsTheCarOnWhenItsNextWaypointLiesToTheSide) {
     EXPECT_EQ(car->currentWaypoint, 2);
 }
 
+// A 90° corner at (0, 0, 200) onto a straight whose waypoints come every 12 m.
+class LeadBotCornerTest : public LeadBotTest {
+protected:
+    void SetUp() override {
+        world.addSystem(std::make_unique<PhysicsWorld>()).setGravity(Vec3(0));
+        buildLoop({{0, 0, 0},
+                   {0, 0, 100},
+                   {0, 0, 200},
+                   {12, 0, 200},
+                   {24, 0, 200},
+                   {36, 0, 200},
+                   {48, 0, 200},
+                   {100, 0, 200},
+                   {100, 0, 0}},
+                  20);
+    }
+};
+
+TEST_F(LeadBotCornerTest, ACarOutWideAfterACornerIsNotSentOnDownTheStraight) {
+    // 30 m past the corner, still heading +z: the straight's waypoints all lie to its side.
+    placeBot(Vec3(0, 0, 230));
+    go();
+    car->currentWaypoint = 3;
+    car->UpdateWPData();
+    EXPECT_FALSE(bot->isBehindWPPoint());
+    steps(20);
+    EXPECT_EQ(car->currentWaypoint, 4);  // sent on once, not down the straight
+}
+
 TEST_F(LeadBotTest, StopsDrivingWhileDestroyed) {
     placeBot(Vec3(0, 0, 20));
     go();

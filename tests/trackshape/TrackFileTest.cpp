@@ -94,6 +94,25 @@ TEST(TrackFile, BrokenFilesNameTheFileTheObjectAndTheField) {
          "tracks/T.track.json: theme.fog.strat: unknown field"},
         {"fog ends before it starts", squareTrack(R"("theme": {"fog": {"start": 100, "end": 50}})"),
          "tracks/T.track.json: theme.fog.end: must be beyond start (100 m)"},
+        {"texture out of the assets", squareTrack(R"("theme": {"textures": {"road": "../secret/a.png"}})"),
+         "tracks/T.track.json: theme.textures.road: '../secret/a.png' must be a path inside the asset "
+         "folder"},
+        {"texture absolute", squareTrack(R"("theme": {"textures": {"ground": "/etc/a.png"}})"),
+         "tracks/T.track.json: theme.textures.ground: '/etc/a.png' must be a path inside the asset folder"},
+        {"texture not a picture", squareTrack(R"("theme": {"textures": {"kerbs": "textures/kerb.json"}})"),
+         "tracks/T.track.json: theme.textures.kerbs: 'textures/kerb.json' is not a .png, .jpg, .tga or .bmp"},
+        {"texture not a text", squareTrack(R"("theme": {"textures": {"verge": 3}})"),
+         "tracks/T.track.json: theme.textures.verge: expected the name of a picture file, got 3"},
+        {"texture unknown surface", squareTrack(R"("theme": {"textures": {"roof": "a.png"}})"),
+         "tracks/T.track.json: theme.textures.roof: unknown field"},
+        {"cloud cover", squareTrack(R"("theme": {"sky": {"clouds": {"cover": 1.5}}})"),
+         "tracks/T.track.json: theme.sky.clouds.cover: expected a number from 0 to 1"},
+        {"sun below the horizon", squareTrack(R"("theme": {"sun": {"elevation": -5}})"),
+         "tracks/T.track.json: theme.sun.elevation: expected a number from 1 to 90 degrees"},
+        {"skyline beyond the far clip", squareTrack(R"("theme": {"skyline": {"distance": 3000}})"),
+         "tracks/T.track.json: theme.skyline.distance: expected a number from 100 to 1000 m"},
+        {"skyline mesas", squareTrack(R"("theme": {"skyline": {"mesas": "yes"}})"),
+         "tracks/T.track.json: theme.skyline.mesas: expected true or false"},
         {"theme unknown kind", squareTrack(R"("theme": {"scenery": {"castle": {}}})"),
          "tracks/T.track.json: theme.scenery.castle: unknown field"},
         {"theme unknown shape",
@@ -223,15 +242,17 @@ TEST(TrackFile, SceneryRulesReadTheirSpansAndSpots) {
 }
 
 TEST(TrackFile, ThemeReplacesTheLooksItGivesAndKeepsTheRest) {
-    auto file =
-        TrackFile::parse(squareTrack(R"("theme": {"ground": "#102030", "sky": {"top": [0.1, 0.2, 0.3]},
+    auto file = TrackFile::parse(squareTrack(R"("theme": {"ground": "#102030", "sky": {"top": [0.1, 0.2, 0.3],
+                     "clouds": {"cover": 0.9}}, "sun": {"elevation": 10},
+                     "textures": {"ground": "textures/world/snow.png", "kerbs": ""},
+                     "skyline": {"peaks": [1, 1, 1]},
                      "fog": {"on": false, "start": 10, "end": 20},
                      "scenery": {"rock": {"footprint": 2, "parts": [
                        {"shape": "cone", "colour": [1, 0, 0, 0.5], "radius": 1.5, "height": 3, "segments": 5,
                         "centre": [0, 1, 0]},
                        {"shape": "box", "size": [1, 2, 3]}]},
                        "tree": {"footprint": 2.5}}})"),
-                         "square");
+                                 "square");
     ASSERT_TRUE(file.ok()) << file.error();
     const TrackTheme& theme = file->theme;
     const TrackTheme meadow;
@@ -240,6 +261,16 @@ TEST(TrackFile, ThemeReplacesTheLooksItGivesAndKeepsTheRest) {
     EXPECT_EQ(theme.skyHorizon, meadow.skyHorizon);
     EXPECT_FALSE(theme.fog);
     EXPECT_FLOAT_EQ(theme.fogEnd, 20);
+    // Named textures replace the meadow's, "" leaves a surface plain, the others stay.
+    EXPECT_EQ(theme.textures.ground, "textures/world/snow.png");
+    EXPECT_EQ(theme.textures.kerbs, "");
+    EXPECT_EQ(theme.textures.road, meadow.textures.road);
+    EXPECT_FLOAT_EQ(theme.cloudCover, 0.9f);
+    EXPECT_FALSE(meadow.sunGiven);
+    EXPECT_TRUE(theme.sunGiven);
+    EXPECT_FLOAT_EQ(theme.sunElevation, 10);
+    EXPECT_EQ(theme.skyline.peakColour, glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(theme.skyline.colour, meadow.skyline.colour);
     const TrackSceneryLook& rock = theme.scenery[static_cast<size_t>(TrackSceneryKind::Rock)];
     EXPECT_FLOAT_EQ(rock.footprint, 2);
     ASSERT_EQ(rock.parts.size(), 2u);

@@ -149,5 +149,47 @@ TEST(TrackScenery, StandsFaceTheRoadAtTheirSpot) {
     EXPECT_FLOAT_EQ(stand.scale.x, 3.0f);
 }
 
+// Two closed rings of three rows round the origin, feet in the fog, ridges no higher than the
+// theme allows, each seed a ridge of its own; no skyline at height 0.
+TEST(TrackSkyline, RingsTheHorizonWithHillsThatFadeIntoTheFog) {
+    TrackTheme theme;
+    theme.skyline.height = 50;
+    theme.skyline.distance = 600;
+    theme.skyline.peakColour = glm::vec4(1);
+    const float ground = -2;
+    const TrackMesh ring = buildTrackSkyline(theme, ground);
+    constexpr size_t kColumns = kTrackSkylineSegments + 1;
+    ASSERT_EQ(ring.vertexCount(), 2 * kColumns * 3);
+    ASSERT_EQ(ring.triangleCount(), 2 * kTrackSkylineSegments * 4u);
+    for (size_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r == 0 ? "far range" : "near ridge");
+        const float radius = r == 0 ? 600 * 1.35f : 600;
+        float lowest = 1e9f, highest = -1e9f;
+        for (size_t c = 0; c < kColumns; ++c) {
+            const size_t v = (r * kColumns + c) * 3;
+            for (size_t row = 0; row < 3; ++row) {
+                const glm::vec3 p = ring.positions[v + row];
+                ASSERT_NEAR(glm::length(glm::vec2(p.x, p.z)), radius, 0.01f);
+            }
+            EXPECT_LT(ring.positions[v].y, ground - 10) << "the foot hides the ground's far edge";
+            EXPECT_EQ(ring.colours[v], theme.fogColour);
+            const float top = ring.positions[v + 2].y;
+            lowest = std::min(lowest, top);
+            highest = std::max(highest, top);
+            EXPECT_LE(top, ground + 50 * 1.6f + 1e-3f);
+            EXPECT_GT(top, ring.positions[v + 1].y);
+        }
+        EXPECT_GT(highest - lowest, 10) << "a ridge, not a wall";
+        const size_t first = r * kColumns * 3, last = first + (kColumns - 1) * 3;
+        EXPECT_EQ(ring.positions[first + 2].y, ring.positions[last + 2].y) << "closed";
+    }
+    TrackTheme other = theme;
+    other.skyline.seed = 2;
+    EXPECT_NE(buildTrackSkyline(other, ground).positions[2].y, ring.positions[2].y);
+    EXPECT_EQ(buildTrackSkyline(theme, ground).positions, ring.positions);
+    other.skyline.height = 0;
+    EXPECT_TRUE(buildTrackSkyline(other, ground).empty());
+}
+
 }  // namespace
 }  // namespace ironlap

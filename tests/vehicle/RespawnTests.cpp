@@ -210,6 +210,11 @@ TEST_F(RespawnWatchTest, ALevelRestartPutsADestroyedCarBackOnItsSlotWhole) {
     car->object().sendUpwards("Hurt", 1000.0f);  // the template's health: destroyed, respawned
     steps(seconds(0.5f));
     ASSERT_EQ(car->respawnsKilled, 1);
+    // Brought back whole along with every car (the player's was destroyed): counted apart.
+    car->KillAnimationEnded();
+    steps(1);
+    EXPECT_EQ(car->respawnsKilled, 1);
+    EXPECT_EQ(car->respawnsWithPlayer, 1);
     car->object().sendUpwards("Hurt", 30.0f);
     car->LevelRestart();
     const CarHealth* health = car->getComponent<CarHealth>();

@@ -2,7 +2,8 @@
 """Writes the car bodies (assets/meshes/cars/*.obj) and the paint textures
 (assets/textures/paint/*.png). Deterministic: the same script writes the same bytes.
 
-    python3 tools/art/make_cars.py            # from the repository root
+    python3 tools/art/make_cars.py            # writes them into assets/
+    python3 tools/art/make_cars.py --check    # fails when the committed files are not what it makes
 
 Every car is built in the car's own frame (metres, x right, y up, z forward), around the same four
 wheels (x = +-0.8, y = -0.7, z = +-1.3, radius 0.35, 0.25 wide), and split in three meshes:
@@ -29,7 +30,7 @@ ARCH_R = 0.47
 V_LOW, V_HIGH = -0.9, 0.65  # heights mapped to v = 0.02 .. 0.98 of the paint texture
 
 GLASS = (0.07, 0.09, 0.13)
-GLASS_EDGE = (0.16, 0.2, 0.26)
+GLASS_EDGE = (0.2, 0.25, 0.33)
 TRIM = (0.11, 0.11, 0.12)
 CHROME = (0.72, 0.73, 0.76)
 GRILLE = (0.04, 0.04, 0.045)
@@ -79,7 +80,9 @@ class Mesh:
         self.faces = []  # (points, colour, normal)
 
     def poly(self, points, colour, outward):
-        """A planar convex polygon; turned so that its front faces `outward` (a direction)."""
+        """A planar convex polygon; turned so that its front faces `outward` (a direction). `colour`
+        is one colour, or one a corner."""
+        colours = list(colour) if isinstance(colour[0], tuple) else [colour] * len(points)
         n = (0.0, 0.0, 0.0)
         for i in range(len(points)):  # Newell's normal, counter-clockwise seen from the front
             a, b = points[i], points[(i + 1) % len(points)]
@@ -88,11 +91,11 @@ class Mesh:
         # cross(c - a, b - a) points out, the opposite of the right-handed sum above.
         n = mul(n, -1.0)
         if dot(n, outward) < 0:
-            points = list(reversed(points))
+            points, colours = list(reversed(points)), list(reversed(colours))
             n = mul(n, -1.0)
         if dot(n, n) < 1e-14:
             return
-        self.faces.append((list(points), colour, norm(n)))
+        self.faces.append((list(points), colours, norm(n)))
 
     def convex(self, faces, colour, colours=None):
         """A convex solid given as lists of corner points; each face turned away from the middle."""
@@ -122,6 +125,15 @@ class Mesh:
         corners = [place(x, -hy, z) for x, z in ring] + [place(x, hy, z) for x, z in ring]
         self.hexa(corners, colour)
 
+    def prism(self, centre, radius, length, sides, colour):
+        """A pipe along z: a `sides`-gon of `radius` around `centre`, `length` long."""
+        ring = [(radius * math.cos(2 * math.pi * (k + 0.5) / sides), radius * math.sin(2 * math.pi * (k + 0.5) / sides))
+                for k in range(sides)]
+        back = [(centre[0] + x, centre[1] + y, centre[2] - length / 2) for x, y in ring]
+        front = [(centre[0] + x, centre[1] + y, centre[2] + length / 2) for x, y in ring]
+        faces = [back, front] + [[back[k], back[(k + 1) % sides], front[(k + 1) % sides], front[k]] for k in range(sides)]
+        self.convex(faces, colour)
+
     def mirrored_box(self, centre, size, colour, pitch=0.0, yaw=0.0):
         self.box(centre, size, colour, pitch, yaw)
         self.box((-centre[0], centre[1], centre[2]), size, colour, pitch, -yaw)
@@ -131,10 +143,10 @@ class Mesh:
         index = 1
         body = []
         normals = []
-        for points, colour, n in self.faces:
+        for points, colours, n in self.faces:
             normals.append(n)
             corners = []
-            for p in points:
+            for p, colour in zip(points, colours):
                 # OBJ files are right-handed: z is turned round (the loader turns it back).
                 lines.append("v %.4f %.4f %.4f %.3f %.3f %.3f" % (p[0], p[1], -p[2], colour[0], colour[1], colour[2]))
                 if textured:
@@ -288,6 +300,8 @@ def panel(mesh, quad, s0, s1, t0, t1, colour, outward, lift=0.012):
 
     n = norm(outward)
     pts = [add(at(s, t), mul(n, lift)) for s, t in ((s0, t0), (s1, t0), (s1, t1), (s0, t1))]
+    if colour == GLASS:  # lighter towards the top, as glass reflecting the sky
+        colour = [GLASS, GLASS, GLASS_EDGE, GLASS_EDGE]
     mesh.poly(pts, colour, outward)
 
 
@@ -338,7 +352,8 @@ def hatchback():
     details.box((0, 0.53, -1.68), (1.28, 0.05, 0.26), TRIM, pitch=-6)
     lights.mirrored_box((0.56, -0.26, 2.02), (0.4, 0.11, 0.07), HEAD, pitch=-30)
     lights.mirrored_box((0.8, -0.36, 2.04), (0.1, 0.06, 0.05), AMBER, pitch=-30)
-    lights.mirrored_box((0.6, -0.2, -2.03), (0.34, 0.16, 0.06), TAIL)
+    details.box((0, -0.2, -2.035), (1.5, 0.2, 0.04), TRIM)
+    lights.mirrored_box((0.6, -0.2, -2.05), (0.34, 0.16, 0.04), TAIL)
     return paint, details, lights
 
 
@@ -353,8 +368,9 @@ def muscle():
     details.box((0, -0.46, -2.13), (1.84, 0.13, 0.12), CHROME)
     details.box((0, -0.22, 2.1), (1.26, 0.16, 0.05), GRILLE)
     details.box((0, 0.05, -2.0), (1.78, 0.07, 0.22), TRIM, pitch=-10)
-    details.mirrored_box((0.42, -0.72, -2.05), (0.1, 0.09, 0.26), CHROME)
-    details.mirrored_box((0.93, 0.08, 0.52), (0.1, 0.08, 0.14), CHROME)
+    for x in (0.45, -0.45):
+        details.prism((x, -0.7, -2.12), 0.05, 0.3, 6, CHROME)  # exhaust pipes
+    details.mirrored_box((0.93, 0.08, 0.52), (0.1, 0.08, 0.14), TRIM)
     plinth(details, 0.42)
     lights.mirrored_box((0.74, -0.22, 2.1), (0.17, 0.15, 0.05), HEAD)
     lights.mirrored_box((0.53, -0.22, 2.1), (0.17, 0.15, 0.05), HEAD)
@@ -378,7 +394,9 @@ def pickup():
     details.box((0, 0.18, 2.2), (0.9, 0.07, 0.07), TRIM)
     details.mirrored_box((0.93, 0.16, 0.8), (0.1, 0.12, 0.16), TRIM)
     lights.mirrored_box((0.66, -0.12, 2.06), (0.3, 0.15, 0.07), HEAD, pitch=-20)
-    lights.box((0, 0.55, 0.25), (1.0, 0.06, 0.09), HEAD)  # roof light bar
+    details.box((0, 0.56, 0.25), (1.0, 0.08, 0.1), TRIM)  # roof light bar, lamps facing forward
+    for x in (-0.36, -0.12, 0.12, 0.36):
+        lights.box((x, 0.56, 0.305), (0.17, 0.05, 0.02), HEAD)
     lights.mirrored_box((0.78, -0.15, -2.08), (0.16, 0.26, 0.06), TAIL)
     return paint, details, lights
 
@@ -394,9 +412,46 @@ def wedge():
     details.mirrored_box((0.95, -0.3, -0.62), (0.04, 0.22, 0.56), GRILLE)
     details.box((0, -0.35, -2.13), (1.5, 0.16, 0.04), GRILLE)
     plinth(details, 0.3, (0.34, 0.44))
-    lights.mirrored_box((0.6, -0.42, 1.72), (0.42, 0.04, 0.16), HEAD, pitch=16)
+    details.box((0, -0.58, 2.14), (1.2, 0.08, 0.06), GRILLE)  # intake under the nose
+    # Slim lamps lying on the bonnet, as steep as it is (rising 0.36 m over 0.96 m).
+    lights.mirrored_box((0.58, -0.29, 1.74), (0.44, 0.03, 0.2), HEAD, pitch=20.6)
     lights.box((0, -0.12, -2.12), (1.66, 0.06, 0.05), TAIL)
     return paint, details, lights
+
+
+TYRE = (0.09, 0.09, 0.1)
+SIDEWALL = (0.15, 0.15, 0.16)
+RIM = (0.7, 0.71, 0.74)
+RIM_DARK = (0.3, 0.31, 0.33)
+
+
+def wheel(radius=0.35, width=0.25, sides=15):
+    """A wheel along x (its spin axis): tread and sidewalls, a recessed rim with five spokes."""
+    mesh = Mesh()
+    rim_r, hub_r = 0.23, 0.06
+    half, recess = width / 2, width / 2 - 0.035
+
+    def ring(r, x):
+        return [(x, r * math.cos(2 * math.pi * k / sides), r * math.sin(2 * math.pi * k / sides)) for k in range(sides)]
+
+    for k in range(sides):
+        j = (k + 1) % sides
+        a = 2 * math.pi * (k + 0.5) / sides
+        radial = (0.0, math.cos(a), math.sin(a))
+        outer = [ring(radius, -half), ring(radius, half)]
+        mesh.poly([outer[0][k], outer[0][j], outer[1][j], outer[1][k]], TYRE, radial)
+        for sign in (1, -1):
+            x = sign * half
+            o, i = ring(radius, x), ring(rim_r, x)
+            mesh.poly([o[k], o[j], i[j], i[k]], SIDEWALL, (sign, 0, 0))
+            inner_wall = [ring(rim_r, x), ring(rim_r, sign * recess)]
+            mesh.poly([inner_wall[0][k], inner_wall[0][j], inner_wall[1][j], inner_wall[1][k]], RIM_DARK,
+                      mul(radial, -1.0))
+            disc, hub = ring(rim_r, sign * recess), ring(hub_r, sign * recess)
+            spoke = RIM if k % 3 != 2 else RIM_DARK
+            mesh.poly([disc[k], disc[j], hub[j], hub[k]], spoke, (sign, 0, 0))
+            mesh.poly([hub[k], hub[j], (sign * (recess + 0.02), 0.0, 0.0)], RIM_DARK, (sign, 0, 0))
+    return mesh
 
 
 MODELS = [("car1", hatchback), ("car2", muscle), ("car3", pickup), ("car4", wedge)]
@@ -437,21 +492,43 @@ def write_png(path, width, rows):
         f.write(png)
 
 
-def main():
-    meshes = os.path.join(ROOT, "assets", "meshes", "cars")
-    textures = os.path.join(ROOT, "assets", "textures", "paint")
+def write_all(root):
+    """Writes every file under `root` (an asset folder); their paths below it."""
+    meshes = os.path.join(root, "meshes", "cars")
+    textures = os.path.join(root, "textures", "paint")
     os.makedirs(meshes, exist_ok=True)
     os.makedirs(textures, exist_ok=True)
+    written = []
     for name, build in MODELS:
-        paint, details, lights = build()
-        paint.write(os.path.join(meshes, name + "_paint.obj"), textured=True)
-        details.write(os.path.join(meshes, name + "_details.obj"), textured=False)
-        lights.write(os.path.join(meshes, name + "_lights.obj"), textured=False)
-        print(name, len(paint.faces), len(details.faces), len(lights.faces), "faces")
+        for part, mesh in zip(("paint", "details", "lights"), build()):
+            written.append(os.path.join("meshes", "cars", "%s_%s.obj" % (name, part)))
+            mesh.write(os.path.join(root, written[-1]), textured=part == "paint")
+    written.append(os.path.join("meshes", "cars", "wheel.obj"))
+    wheel().write(os.path.join(root, written[-1]), textured=False)
     for name, base in PAINTS:
-        write_png(os.path.join(textures, name + ".png"), 4, paint_rows(base))
+        written.append(os.path.join("textures", "paint", name + ".png"))
+        write_png(os.path.join(root, written[-1]), 4, paint_rows(base))
+    return written
+
+
+def main(argv):
+    assets = os.path.join(ROOT, "assets")
+    if argv[1:2] != ["--check"]:
+        print("wrote %d files" % len(write_all(assets)))
+        return 0
+    import filecmp
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as out:
+        stale = [p for p in write_all(out)
+                 if not os.path.exists(os.path.join(assets, p)) or
+                 not filecmp.cmp(os.path.join(out, p), os.path.join(assets, p), shallow=False)]
+    if stale:
+        print("assets differ from what tools/art/make_cars.py makes now: %s. Run it and commit them."
+              % ", ".join(stale))
+        return 1
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -16,6 +16,8 @@ ASSETS = os.path.join(ROOT, "assets")
 CARS = [("Car1", "HATCHBACK", 0), ("Car2", "MUSCLE", 60), ("Car3", "PICK-UP", 250), ("Car4", "WEDGE", 600)]
 PAINTS = ["red", "blue", "yellow", "green", "orange", "purple", "black", "white"]
 LEVELS = ["GREEN HILLS", "RED CANYON", "FROST", "DUSK HILLS"]
+LEVEL_TAGS = ["SWEEPERS AND A CHICANE", "TECHNICAL HAIRPINS", "FAST STRAIGHTS", "CLIMBS AND CRESTS"]
+LEVEL_COLOURS = [[0.22, 0.52, 0.26, 1], [0.62, 0.27, 0.13, 1], [0.55, 0.7, 0.86, 1], [0.36, 0.23, 0.46, 1]]
 # Upgrade items, the same on every panel (their keys are the player's, not a car's).
 ITEMS = [("Turbo", 0, 60, "TURBO +60"), ("Spoiler", 1, 50, "SPOILER +50"), ("Grip", 2, 20, "GRIP +20")]
 
@@ -69,11 +71,19 @@ def button(name, pos, w, h, text, op, color, depth=20, size=28, back=False):
     return obj(name, pos, [sprite(w, h, color, depth), label(text, size, w, h, depth + 1), b])
 
 
+def window(name, children, depth=0, active=True, backdrop=None):
+    """A window: the UI's focus walks the buttons of the topmost one with the arrow keys, so it has
+    the screen's size. Its element stays at the top-left corner, so that its contents are laid out
+    in screen px from there."""
+    inner = ([backdrop] if backdrop else []) + children
+    return obj(name, (0, 0), [comp("Panel", width=1280, height=720, anchor=6, depth=depth)], inner, active=active)
+
+
 def car_model(index, name):
     wheels = []
     for wx, wz, wname in ((-0.8, 1.3, "FrontLeft"), (0.8, 1.3, "FrontRight"), (-0.8, -1.3, "BackLeft"),
                           (0.8, -1.3, "BackRight")):
-        mesh = "meshes/cars/wheel.obj" if HAVE_MODELS else "wheel"
+        mesh = "wheel"
         wheels.append(obj(wname + "Tyre", (wx, -0.7, wz), [comp("MeshRenderer", mesh=mesh), comp("CustomWheels")]))
     custom = comp("CustomCars", MyColours=COLOURS, MyPrice=CARS[index][2])
     if HAVE_MODELS:
@@ -101,7 +111,7 @@ def details_panel(index, name, shown_name):
                               depth=12)]))
     items = []
     for row, (item, effect, value, text) in enumerate(ITEMS):
-        y = 110 + row * 46
+        y = 122 + row * 44
         items.append(obj("Item" + item, (0, y), [
             sprite(300, 40, [0.18, 0.2, 0.26, 1], 12),
             label(text, 20, 240, 40, 13),
@@ -115,7 +125,7 @@ def details_panel(index, name, shown_name):
     return obj("Details%d" % (index + 1), (200, 380), [bars_comp], [
         obj("Card", None, [sprite(340, 520, CARD, 10)]),
         obj("Name", (0, -210), [label(shown_name, 40, 320, 56, 12)]),
-        obj("Upgrades", (0, 62), [label("UPGRADES", 18, 300, 24, 12, color=[0.7, 0.75, 0.85, 1])]),
+        obj("Upgrades", (0, 78), [label("UPGRADES", 18, 300, 24, 12, color=[0.7, 0.75, 0.85, 1])]),
     ] + bars + items, active=(index == 0))
 
 
@@ -134,8 +144,9 @@ def store_menu():
         ], active=False),
         obj("Price", (775, 560), [label("0", 30, 150, 52, 18)], active=False),
     ]
+    children.append(button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True))
     # The select button's label is what StoreController writes ("BUY" / "START RACE").
-    return obj("StoreMenu", (0, 0), [comp("Panel", width=0, height=0, anchor=6)], children)
+    return window("StoreMenu", children)
 
 
 def level_menu():
@@ -144,22 +155,28 @@ def level_menu():
         picture = "textures/levels/level%d.png" % (i + 1)
         have_picture = os.path.exists(os.path.join(ASSETS, picture))
         pic = sprite(400, 260, [1, 1, 1, 1], 31, spriteName=picture) if have_picture else \
-            sprite(400, 260, [0.2, 0.35, 0.25, 1], 31)
+            sprite(400, 260, LEVEL_COLOURS[i], 31)
         cards.append(obj("Level%d" % (i + 1), (0 if i == 0 else 230, 0), [sprite(440, 400, CARD, 30)], [
-            obj("Picture", (0, -50), [pic]),
+            obj("Picture", (0, -50), [pic], [
+                obj("Big", (0, -20), [label(str(i + 1), 150, 200, 170, 32, color=[1, 1, 1, 0.35])]),
+                obj("Tag", (0, 100), [sprite(400, 60, [0, 0, 0, 0.35], 32),
+                                      label(LEVEL_TAGS[i], 24, 380, 60, 33)]),
+            ]),
             obj("Number", (0, 110), [label("LEVEL %d" % (i + 1), 22, 400, 30, 32, color=[0.7, 0.75, 0.85, 1])]),
             obj("Title", (0, 150), [label(title, 36, 400, 48, 32)]),
         ], active=(i == 0)))
-    return obj("LevelMenu", (0, 0), [comp("Panel", width=1280, height=720, anchor=6, depth=25)], [
-        obj("Backdrop", (640, 360), [sprite(1280, 720, [0.02, 0.03, 0.06, 0.85], 25, anchor=10)]),
-        obj("Title", (640, 90), [label("SELECT LEVEL", 48, 600, 64, 30)]),
-        obj("Cards", (640, 350), None, cards),
-        obj("Lock2", (640, 300), [sprite(240, 64, [0.75, 0.12, 0.1, 0.95], 40), label("LOCKED", 34, 240, 64, 41)],
+    return window("LevelMenu", depth=25, active=False,
+                  backdrop=obj("Backdrop", (640, 360), [sprite(1280, 720, [0.02, 0.03, 0.06, 0.85], 25, anchor=10)]),
+                  children=[
+        obj("Title", (640, 125), [label("SELECT LEVEL", 44, 600, 60, 30)]),
+        obj("Cards", (640, 375), None, cards),
+        obj("Lock2", (640, 325), [sprite(240, 64, [0.75, 0.12, 0.1, 0.95], 40), label("LOCKED", 34, 240, 64, 41)],
             active=False),
-        button("P", (330, 350), 80, 80, "<", "PrevLevel", GREY, depth=35, size=44),
-        button("N", (950, 350), 80, 80, ">", "NextLevel", GREY, depth=35, size=44),
-        button("StartRace", (640, 630), 320, 72, "START", "StartGame", GREEN, depth=35, size=32),
-    ], active=False)
+        button("P", (330, 375), 80, 80, "<", "PrevLevel", GREY, depth=35, size=44),
+        button("N", (950, 375), 80, 80, ">", "NextLevel", GREY, depth=35, size=44),
+        button("StartRace", (640, 650), 320, 72, "START", "StartGame", GREEN, depth=35, size=32),
+        button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True),
+    ])
 
 
 def scene():
@@ -196,7 +213,6 @@ def scene():
         level_menu(),
         obj("TopBar", (0, 0), [comp("Panel", width=0, height=0, anchor=6)], [
             obj("Title", (330, 50), [label("GARAGE", 44, 260, 60, 50)]),
-            button("Back", (110, 50), 160, 56, "BACK", "Back", GREY, depth=50, size=24, back=True),
             obj("Coins", (1130, 50), [sprite(240, 56, [0.05, 0.05, 0.08, 0.85], 50)], [
                 obj("Coin", (-90, 0), [sprite(32, 32, GOLD, 51)]),
                 obj("Balance", (15, 0), [label("0", 32, 170, 56, 52)]),

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraCentred.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleEmitter.h"
@@ -18,6 +19,7 @@ void registerRenderComponents() {
     r.add<TrailRenderer>();
     r.add<SceneLighting>();
     r.add<MotionBlur>();
+    r.add<CameraCentred>();
 }
 
 }  // namespace ironlap

@@ -3,7 +3,8 @@
 
 namespace ironlap {
 
-/// Registers Camera, MeshRenderer, ParticleEmitter, TrailRenderer, SceneLighting and MotionBlur (idempotent).
+/// Registers Camera, MeshRenderer, ParticleEmitter, TrailRenderer, SceneLighting, MotionBlur and
+/// CameraCentred (idempotent).
 void registerRenderComponents();
 
 }  // namespace ironlap

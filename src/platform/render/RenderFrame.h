@@ -20,6 +20,8 @@ struct Environment {
     Vec3 skyTop{0.22f, 0.42f, 0.78f};        ///< colour straight up
     Vec3 skyHorizon{0.72f, 0.83f, 0.94f};    ///< colour at the horizon
     Vec3 groundColour{0.36f, 0.34f, 0.30f};  ///< colour below the horizon, and the ambient from below
+    Vec3 cloudColour{1, 1, 1};               ///< the lit top of the clouds
+    float cloudCover = 0;                    ///< share of the sky under cloud, 0 (clear) to 1 (overcast)
     /// Direction the sunlight travels (from the sun towards the ground), world.
     Vec3 sunDirection{-0.45f, -0.80f, 0.40f};
     Vec3 sunColour{0.78f, 0.74f, 0.66f};  ///< direct light on a face turned to the sun

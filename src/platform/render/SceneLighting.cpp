@@ -10,6 +10,8 @@ void SceneLighting::describe(ComponentType<SceneLighting>& t) {
         .field("skyTop", &SceneLighting::skyTop)
         .field("skyHorizon", &SceneLighting::skyHorizon)
         .field("groundColour", &SceneLighting::groundColour)
+        .field("cloudColour", &SceneLighting::cloudColour)
+        .field("cloudCover", &SceneLighting::cloudCover)
         .field("sunColour", &SceneLighting::sunColour)
         .field("ambient", &SceneLighting::ambient)
         .field("fog", &SceneLighting::fog)
@@ -36,6 +38,8 @@ Environment SceneLighting::environment() const {
     e.skyTop = skyTop;
     e.skyHorizon = skyHorizon;
     e.groundColour = groundColour;
+    e.cloudColour = cloudColour;
+    e.cloudCover = cloudCover;
     e.sunDirection = transform().forward();
     e.sunColour = sunColour;
     e.ambient = ambient;

@@ -13,6 +13,8 @@ public:
     Vec3 skyTop{0.22f, 0.42f, 0.78f};
     Vec3 skyHorizon{0.72f, 0.83f, 0.94f};
     Vec3 groundColour{0.36f, 0.34f, 0.30f};
+    Vec3 cloudColour{1, 1, 1};
+    float cloudCover = 0;                 ///< 0 clear .. 1 overcast
     Vec3 sunColour{0.78f, 0.74f, 0.66f};  ///< direct light on a face turned to the sun
     float ambient = 0.45f;                ///< 0..1
     bool fog = true;

@@ -1,5 +1,6 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Diagnostics.h"
@@ -80,14 +81,18 @@ void TextInput::appendDrawItems(UiDrawList& list) const {
     text.color = empty ? Vec4(Vec3(textColor), textColor.a * 0.45f) : textColor;
     if (!text.text.empty()) list.add(std::move(text));
     if (!isSelected()) return;
-    // The caret: a thin bar after the text (the text is centred; its width is guessed from the
-    // font size, since the kit does not measure glyphs).
+    // The caret: a thin bar after the text, or before the placeholder while there is no text
+    // (the text is centred; its width is guessed from the font size, since the kit does not
+    // measure glyphs).
     const ScreenRect box = screenRect();
-    const float textWidth = empty ? 0 : static_cast<float>(length()) * fontSize * fontScale * 0.55f;
+    const float charWidth = fontSize * fontScale * 0.55f;
     const float h = fontSize * fontScale;
+    const float centre = box.x + box.width * 0.5f;
+    const float caretX = empty ? centre - static_cast<float>(placeholder.size()) * charWidth * 0.5f - 6
+                               : centre + static_cast<float>(length()) * charWidth * 0.5f + 2;
     UiDrawItem caret = drawItem(UiDrawKind::Rect);
-    caret.rect = {std::min(box.x + box.width * 0.5f + textWidth * 0.5f + 2, box.x + box.width - 4),
-                  box.y + (box.height - h) * 0.5f, std::max(2.0f, h * 0.08f), h};
+    caret.rect = {std::clamp(caretX, box.x + 4, box.x + box.width - 4), box.y + (box.height - h) * 0.5f,
+                  std::max(2.0f, h * 0.08f), h};
     caret.color = textColor;
     list.add(std::move(caret));
 }

@@ -78,8 +78,10 @@ void UiSystem::beginFrame(World& world) {
     if (!input) return;
     const InputState& in = input->state();
     handlePointer(world, in);
+    // Enter that submits a text input is spent on it: it presses nothing else in the same frame.
+    const bool typing = dynamic_cast<TextInput*>(focus_.get()) != nullptr;
     handleText(in);
-    handleNavigation(world, in);
+    handleNavigation(world, in, typing);
     // Ask for typed text only while a text input listens (on a phone: the on-screen keyboard).
     input->setTextInputWanted(dynamic_cast<TextInput*>(focus_.get()) != nullptr);
 }
@@ -191,11 +193,11 @@ void UiSystem::moveFocus(Vec2 direction) {
     if (best) focus_ = best;
 }
 
-void UiSystem::handleNavigation(World& world, const InputState& in) {
+void UiSystem::handleNavigation(World& world, const InputState& in, bool wasTyping) {
     const bool tab = in.keyDown("tab");
     const bool back = anyDown(in, {"escape", "gamepad b", "gamepad start", "ac back"});
-    const bool press =
-        !dynamic_cast<TextInput*>(focus_.get()) && anyDown(in, {"return", "keypad enter", "gamepad a"});
+    const bool press = !wasTyping && !dynamic_cast<TextInput*>(focus_.get()) &&
+                       anyDown(in, {"return", "keypad enter", "gamepad a"});
     const bool up = anyDown(in, {"up", "gamepad stick up", "gamepad dpad up"});
     const bool down = anyDown(in, {"down", "gamepad stick down", "gamepad dpad down"});
     // Left and right stay with a text input being typed into (the arrow keys there are the caret's).

@@ -69,7 +69,8 @@ public:
 private:
     void handlePointer(World& world, const InputState& in);
     void handleText(const InputState& in);
-    void handleNavigation(World& world, const InputState& in);
+    /// `wasTyping`: a text input had the focus when the frame began (its Enter is spent).
+    void handleNavigation(World& world, const InputState& in, bool wasTyping);
     /// The active window's panel (null: none) and its controls, in scene order.
     Panel* collectControls(World& world);
     void moveFocus(Vec2 direction);

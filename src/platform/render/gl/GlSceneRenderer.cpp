@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/gl/GlShaderSources.h"
 
@@ -49,6 +50,56 @@ CameraView sunView(const CameraView& cam, const Environment& env, int mapSize, f
 }
 }  // namespace
 
+void SceneRenderer::makeCloudTexture() {
+    // Value noise on a lattice that wraps, four octaves, so that the texture tiles over the sky.
+    constexpr int kSize = 128;
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    uint32_t state = 0x2545F491u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFF) / 65535.0f;
+    };
+    std::vector<float> sum(kSize * kSize, 0.0f);
+    float weight = 0.5f, total = 0;
+    for (int cells = 4; cells <= 32; cells *= 2, weight *= 0.5f) {
+        std::vector<float> lattice(static_cast<size_t>(cells * cells));
+        for (float& v : lattice) v = next();
+        const auto at = [&](int i, int j) {
+            return lattice[static_cast<size_t>(((j + cells) % cells) * cells + (i + cells) % cells)];
+        };
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float fx = static_cast<float>(x * cells) / kSize,
+                            fy = static_cast<float>(y * cells) / kSize;
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                float sx = fx - static_cast<float>(ix), sy = fy - static_cast<float>(iy);
+                sx = sx * sx * (3 - 2 * sx);
+                sy = sy * sy * (3 - 2 * sy);
+                const float a = glm::mix(at(ix, iy), at(ix + 1, iy), sx);
+                const float b = glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), sx);
+                sum[static_cast<size_t>(y * kSize + x)] += glm::mix(a, b, sy) * weight;
+            }
+        total += weight;
+    }
+    for (size_t i = 0; i < sum.size(); ++i) {
+        // Stretched round the middle: summed octaves bunch up there, and the cover needs the range.
+        const float n = (sum[i] / total - 0.5f) * 2.4f + 0.5f;
+        const auto v = static_cast<uint8_t>(std::clamp(n, 0.0f, 1.0f) * 255.0f);
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = v;
+        pixels[i * 4 + 3] = 255;
+    }
+    glGenTextures(1, &clouds_);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 bool SceneRenderer::init(bool openGlEs, int shadowMapSize) {
     if (!mesh_.build("mesh", kMeshVertex, kMeshFragment, openGlEs)) return false;
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, openGlEs)) return false;
@@ -61,6 +112,9 @@ bool SceneRenderer::init(bool openGlEs, int shadowMapSize) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    makeCloudTexture();
+    sky_.use();
+    sky_.set("uClouds", 0);
 
     shadowSize_ = shadowMapSize;
     if (shadowSize_ > 0) {
@@ -92,6 +146,7 @@ bool SceneRenderer::init(bool openGlEs, int shadowMapSize) {
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (white_) glDeleteTextures(1, &white_);
+    if (clouds_) glDeleteTextures(1, &clouds_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
@@ -187,6 +242,10 @@ void SceneRenderer::drawSky(const SceneView& view, const Environment& env, Rende
     sky_.set("uGround", env.groundColour);
     sky_.set("uToSun", toSun(env));
     sky_.set("uSunColour", env.sunColour);
+    sky_.set("uCloudColour", env.cloudColour);
+    sky_.set("uCloudCover", std::clamp(env.cloudCover, 0.0f, 1.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

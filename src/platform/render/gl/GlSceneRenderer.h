@@ -29,6 +29,7 @@ public:
 private:
     void drawBatches(bool transparent, ResourceCache& cache, RenderStats& stats);
     void drawSky(const SceneView& view, const Environment& env, RenderStats& stats);
+    void makeCloudTexture();
 
     Program mesh_, shadow_, sky_;
     DrawBatcher batcher_;
@@ -40,6 +41,7 @@ private:
     Mat4 shadowMatrix_{1};
     float shadowTexelWorld_ = 0;
     GLuint white_ = 0;
+    GLuint clouds_ = 0;  ///< tiling noise the sky's cloud layer is cut from
 };
 
 }  // namespace ironlap::gl

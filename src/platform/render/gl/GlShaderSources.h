@@ -111,7 +111,7 @@ void main() {}
 )";
 
 // The sky: one triangle over the whole view at the far plane; the colour comes from the
-// direction of each pixel.
+// direction of each pixel, the clouds from a tiling noise texture.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
@@ -131,6 +131,9 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColour;
+uniform sampler2D uClouds;
+uniform vec3 uCloudColour;
+uniform float uCloudCover;
 layout(location = 0) out vec4 outColour;
 void main() {
     vec3 d = normalize(vDirection);
@@ -138,6 +141,18 @@ void main() {
     if (d.y >= 0.0) colour = mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6));
     else colour = mix(uSkyHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
     float toSun = max(dot(d, uToSun), 0.0);
+    if (uCloudCover > 0.0 && d.y > 0.0) {
+        // A flat cloud layer overhead: two lookups of the tiling noise at two scales, cut off
+        // by the cover, thinning out towards the horizon where the layer is seen edge-on.
+        vec2 layer = d.xz / (d.y + 0.12);
+        float n = texture(uClouds, layer * 0.11).r * 0.65 + texture(uClouds, layer * 0.37 + 0.3).r * 0.35;
+        float edge = 1.0 - uCloudCover;
+        float c = smoothstep(edge - 0.08, edge + 0.22, n) * smoothstep(0.0, 0.22, d.y);
+        vec3 shaded = uCloudColour * mix(0.72, 1.0, smoothstep(edge, edge + 0.4, n));
+        shaded += uSunColour * pow(toSun, 8.0) * 0.35;
+        colour = mix(colour, mix(uSkyHorizon, shaded, 0.55 + 0.45 * smoothstep(0.0, 0.5, d.y)), c * 0.92);
+        toSun *= 1.0 - c * 0.8;
+    }
     colour += uSunColour * (pow(toSun, 600.0) * 1.5 + pow(toSun, 12.0) * 0.18);
     outColour = vec4(colour, 1.0);
 }
