@@ -144,8 +144,6 @@ private:
                 tapOn(*field);
                 if (!frame(why)) return false;
                 input_->type(step.text);
-                if (!frame(why)) return false;
-                input_->tap("return");
                 return frame(why) && frame(why);
             }
             case ScriptStep::Kind::Expect: {

@@ -3,7 +3,7 @@
 // play it, headless. One step a line; blank lines and lines starting with '#' are skipped:
 //
 //   wait MainMenu                  run until the scene MainMenu is loaded
-//   type NameInput ADA             tap the text input named NameInput, type ADA and press Enter
+//   type NameInput ADA             tap the text input named NameInput and type ADA
 //   press PlayButton               tap the button named PlayButton where it is on the screen
 //   race                           the autopilot drives until the result window is up
 //   race expert                    the same with the player model of a skill (novice, average,

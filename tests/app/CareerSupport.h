@@ -121,4 +121,25 @@ inline std::string i(int value) {
     return "i:" + std::to_string(value);
 }
 
+/// What a race's coins write, coin by coin as the run reported them: the balance, the leaderboard
+/// score, and the highest coin milestone reached and not yet flagged (50, 100, 500, 1000, 5000;
+/// at most one a coin).
+inline void payCoins(Saved& saved, const Run& run) {
+    static const int thresholds[] = {50, 100, 500, 1000, 5000};
+    for (const std::string& line : run.lines) {
+        if (line.rfind("coins ", 0) != 0) continue;
+        const int coins = std::stoi(line.substr(6));
+        saved["Coins"] = i(coins);
+        saved["LeaderBoardScores"] = i(coins);
+        for (int m = 4; m >= 0; --m) {
+            const std::string flag = "Ach" + std::to_string(m + 1);
+            const auto it = saved.find(flag);
+            if (coins >= thresholds[m] && (it == saved.end() || it->second != i(1))) {
+                saved[flag] = saved["Achievement" + std::to_string(m + 1)] = i(1);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace ironlap::career
