@@ -224,8 +224,9 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
     app.add_flag("--fullscreen", o.fullscreen, "start fullscreen");
     app.add_flag_callback(
         "--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display's refresh");
-    app.add_option("--screenshot", o.screenshot,
-                   "write the frame drawn --at seconds after the start (pauses included) to FILE (PNG), then quit")
+    app.add_option(
+           "--screenshot", o.screenshot,
+           "write the frame drawn --at seconds after the start (pauses included) to FILE (PNG), then quit")
         ->type_name("FILE")
         ->check(kNotEmpty);
     app.add_option("--at", o.at, "seconds from the start to the screenshot (default 8)")
@@ -248,10 +249,10 @@ CommandLineOutcome readGameCommandLine(const std::vector<std::string>& arguments
         "--tuning", o.tuning,
         "show the handling tuning panel on the player's car (sliders that change it while it drives)");
     std::vector<std::string> presses;
-    app.add_option(
-           "--press", presses,
-           "press the button named NAME (a scene object's name or path) SECONDS after the start (pauses included), as a "
-           "click would; may be given many times (pictures of the menus)")
+    app.add_option("--press", presses,
+                   "press the button named NAME (a scene object's name or path) SECONDS after the start "
+                   "(pauses included), as a "
+                   "click would; may be given many times (pictures of the menus)")
         ->type_name("NAME@SECONDS")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
