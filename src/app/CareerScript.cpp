@@ -16,7 +16,6 @@
 #include "platform/ui/UiSystem.h"
 #include "sim/PlayerAutopilot.h"
 #include "sim/PlayerModel.h"
-#include "vehicle/SimpleVehicle.h"
 
 namespace ironlap {
 namespace {
@@ -89,7 +88,6 @@ private:
     const CareerScript& script_;
     std::unique_ptr<World> world_;
     ScriptedInputBackend* input_ = nullptr;
-    double botTorque_ = 1;  ///< factor on the bots' engine torque in the races that follow
 
     /// Runs one frame; false once a scene has failed to load (the game would show nothing).
     bool frame(std::string& why) {
@@ -161,9 +159,6 @@ private:
                 return race(step.text, why);
             case ScriptStep::Kind::Seconds:
                 return runUntil([] { return false; }, step.seconds, why, "") || why.empty();
-            case ScriptStep::Kind::BotTorque:
-                botTorque_ = step.seconds;
-                return true;
             case ScriptStep::Kind::Quit:
                 return true;
         }
@@ -181,9 +176,6 @@ private:
             player = std::make_unique<PlayerModel>(*skillNamed(skill), options_.seed);
             player->prepare(*world_);
         }
-        if (botTorque_ != 1)
-            for (SimpleVehicle* car : world_->findComponents<SimpleVehicle>())
-                if (!car->ControlledByPlayer) car->fake2Torque *= static_cast<float>(botTorque_);
         AutopilotHands hands;
         const std::string scene = world_->sceneName();
         int coins = gameSettings().get(SettingsKeys::Coins);
@@ -254,19 +246,15 @@ CareerScript CareerScript::parse(std::string_view text, const std::string& file)
         } else if (verb == "quit") {
             step.kind = ScriptStep::Kind::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");
-        } else if (verb == "seconds" || verb == "bot-torque") {
-            const bool torque = verb == "bot-torque";
-            step.kind = torque ? ScriptStep::Kind::BotTorque : ScriptStep::Kind::Seconds;
+        } else if (verb == "seconds") {
+            step.kind = ScriptStep::Kind::Seconds;
             char* end = nullptr;
             step.seconds = std::strtod(rest.c_str(), &end);
-            const double most = torque ? 2 : 3600;
-            if (rest.empty() || *end != '\0' || !(step.seconds > 0 && step.seconds <= most))
-                return fail(torque ? "'bot-torque' needs a factor above 0, at most 2, not '" + rest + "'"
-                                   : "'seconds' needs a number of game seconds from 0 to 3600, not '" + rest +
-                                         "'");
+            if (rest.empty() || *end != '\0' || !(step.seconds > 0 && step.seconds <= 3600))
+                return fail("'seconds' needs a number of game seconds from 0 to 3600, not '" + rest + "'");
         } else {
             return fail("unknown step '" + verb +
-                        "' (expected wait, press, type, expect, race, seconds, bot-torque or quit)");
+                        "' (expected wait, press, type, expect, race, seconds or quit)");
         }
         script.steps.push_back(std::move(step));
     }

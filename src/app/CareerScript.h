@@ -10,8 +10,6 @@
 //                                  expert: sim/PlayerModel.h) at the wheel
 //   expect Coins 25                wait until the label named Coins shows 25
 //   seconds 2                      run 2 s of game time
-//   bot-torque 0.8                 from here on, every race's bots drive with 0.8 of their engine
-//                                  torque (a weaker field, for tests that must win)
 //   quit                           end the run here (status 0)
 //
 // A name is an object's name, or a path ("Screens/Result/Next") where one name is not enough.
@@ -31,11 +29,11 @@ namespace ironlap {
 
 /// One step of a script.
 struct ScriptStep {
-    enum class Kind { Wait, Press, Type, Expect, Race, Seconds, BotTorque, Quit };
+    enum class Kind { Wait, Press, Type, Expect, Race, Seconds, Quit };
     Kind kind = Kind::Wait;
     std::string target;  ///< scene (wait), button, input or label (press, type, expect)
     std::string text;    ///< typed text (type), the label's text (expect), the skill (race; "": autopilot)
-    double seconds = 0;  ///< game seconds (seconds), the torque factor (bot-torque)
+    double seconds = 0;  ///< game seconds (seconds)
     int line = 0;        ///< in the script file, from 1
     std::string source;  ///< the line as written, trimmed
 };

@@ -33,9 +33,7 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
 
     const std::pair<const char*, const char*> faults[] = {
         {"race\njump Play\n",
-         "career.txt:2: unknown step 'jump' (expected wait, press, type, expect, race, seconds, bot-torque "
-         "or "
-         "quit)"},
+         "career.txt:2: unknown step 'jump' (expected wait, press, type, expect, race, seconds or quit)"},
         {"press\n", "career.txt:1: 'press' needs a name"},
         {"press Play Now\n", "career.txt:1: 'press' takes one name, not 'Play Now'"},
         {"type NameInput\n", "career.txt:1: 'type' needs a text after the name"},
@@ -45,7 +43,6 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
         {"quit now\n", "career.txt:1: 'quit' takes nothing after it"},
         {"seconds -1\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '-1'"},
         {"seconds 2s\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '2s'"},
-        {"bot-torque 0\n", "career.txt:1: 'bot-torque' needs a factor above 0, at most 2, not '0'"},
     };
     for (const auto& [text, error] : faults) {
         const CareerScript bad = CareerScript::parse(text, "career.txt");
