@@ -45,8 +45,10 @@ inline Run play(const std::filesystem::path& folder, const std::filesystem::path
                 const std::function<bool(const std::string&)>& killAt = {}) {
     const std::filesystem::path scriptFile = folder / "career.txt";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> line{IRONLAP_SIM,  "--scene",         scene,     "--script", scriptFile.string(),
-                                  "--settings", settings.string(), "--quiet", "--seed",   "1"};
+    // At 30 frames a second, a phone's rate: the physics step stays 0.02 s, the frames cost less.
+    std::vector<std::string> line{
+        IRONLAP_SIM,       "--scene", scene,    "--script", scriptFile.string(), "--settings",
+        settings.string(), "--quiet", "--seed", "1",        "--frame-time",      "0.0333333"};
     std::vector<char*> argv;
     for (std::string& a : line) argv.push_back(a.data());
     argv.push_back(nullptr);
