@@ -28,6 +28,12 @@ void MenuBarsController::start() {
         basicAccell = static_cast<int>(shown->EngineTorque);
         basicHandling = static_cast<int>(shown->mobileStearingCoeff);
     }
+    started_ = true;
+    onEnable();
+}
+
+void MenuBarsController::onEnable() {
+    if (!started_) return;  // the basic values come at start
     for (UpgradeEffects e : {UpgradeEffects::Acceleration, UpgradeEffects::Speed, UpgradeEffects::Handling})
         UpdateInfoForParam(e);
 }

@@ -38,6 +38,11 @@ public:
 
 protected:
     void start() override;
+    /// Shown again (the garage's panels share the upgrade sums): the bars follow the store.
+    void onEnable() override;
+
+private:
+    bool started_ = false;
 };
 
 }  // namespace ironlap

@@ -23,6 +23,11 @@ void ShopItemParams::start() {
     ChangeVisualStateDueToSettings();
 }
 
+void ShopItemParams::onEnable() {
+    isActivated = PlayerProgress().isItemActive(itemName);
+    showCheck();
+}
+
 void ShopItemParams::ChangeVisualStateDueToSettings() {
     const PlayerProgress progress;
     isActivated = progress.isItemActive(itemName);

@@ -31,6 +31,9 @@ public:
 
 protected:
     void start() override;
+    /// Shown again (another car's panel in the garage, whose items share the keys): the check
+    /// follows the store.
+    void onEnable() override;
 
 private:
     void ChangeVisualStateDueToSettings();

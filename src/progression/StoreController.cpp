@@ -134,7 +134,8 @@ void StoreController::shakeLock(SceneObject* lock) {
     if (!lock || !tweens) return;
     TweenOptions shake;
     shake.time = kShakeTime;
-    tweens->shakeRotation(*lock, {0, 0, kShakeDegrees}, std::move(shake));
+    // UI elements are drawn unturned, so the lock shakes sideways rather than about its centre.
+    tweens->shakePosition(*lock, {kShakePixels, 0, 0}, std::move(shake));
 }
 
 void StoreController::Next() {

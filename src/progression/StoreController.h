@@ -50,10 +50,10 @@ public:
     static constexpr int TOTALLEVEL = 4;
     static constexpr const char* kBuyText = "BUY";
     static constexpr const char* kStartText = "START RACE";
-    static constexpr float kCardOffset = 230;   ///< local x of a card slid away, UI px
-    static constexpr float kSlideTime = 0.4f;   ///< s
-    static constexpr float kShakeTime = 0.5f;   ///< s, the lock's shake
-    static constexpr float kShakeDegrees = 10;  ///< about z
+    static constexpr float kCardOffset = 230;  ///< local x of a card slid away, UI px
+    static constexpr float kSlideTime = 0.4f;  ///< s
+    static constexpr float kShakeTime = 0.5f;  ///< s, the lock's shake
+    static constexpr float kShakePixels = 10;  ///< UI px, sideways
 
     void Next();
     void Previous();

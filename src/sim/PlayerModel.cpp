@@ -30,7 +30,7 @@ SkillProfile SkillProfile::of(Skill skill) {
             p.lineWanderMetres = 0.4f;
             p.tiltNoise = 0.02f;
             p.tightTurnLookAhead = 12;
-            p.cornerGripG = 2.4f;
+            p.cornerGripG = 2.6f;
             break;
         case Skill::Average:
             p.reactionSeconds = 0.25f;

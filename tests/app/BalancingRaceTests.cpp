@@ -43,6 +43,7 @@ TEST(BalancingRaceTest, EveryCarFinishesOnEveryTrackAndThePlacesAgreeWithTheFini
         {"Level1", 1.0f / 30, Skill::Novice, 6},   {"Level1", 1.0f / 144, Skill::Expert, 3},
         {"Hairpins", 1.0f / 60, Skill::Novice, 1}, {"Hairpins", 1.0f / 144, Skill::Average, 4},
         {"Hills", 1.0f / 30, Skill::Expert, 5},    {"Hills", 1.0f / 100, Skill::Average, 2},
+        {"Level2", 1.0f / 30, Skill::Novice, 4},   {"Level4", 1.0f / 144, Skill::Expert, 3},
     };
     uint64_t seed = 11;
     for (const Case& c : cases) {

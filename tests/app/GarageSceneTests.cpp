@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/StoreController.h"
@@ -54,6 +55,9 @@ TEST(GarageSceneTest, BuyASecondCarSelectItAndStartTheFirstLevel) {
 
     ASSERT_TRUE(press(*world, "LevelMenu/N"));
     EXPECT_NE(world->find("LevelMenu/Lock2"), nullptr);  // level 2 not open yet
+    ASSERT_TRUE(press(*world, "LevelMenu/StartRace"));   // refused: the lock shakes
+    EXPECT_TRUE(TweenService::of(*world)->isTweening(*world->find("LevelMenu/Lock2")));
+    EXPECT_EQ(settingsStore().getInt("LevelNumber", -1), -1);
     ASSERT_TRUE(press(*world, "LevelMenu/P"));
     ASSERT_TRUE(press(*world, "LevelMenu/StartRace"));
     EXPECT_EQ(settingsStore().getInt("LevelNumber"), 1);

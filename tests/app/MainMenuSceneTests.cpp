@@ -270,6 +270,22 @@ TEST_F(MainMenuSceneTest, TheKeyboardWalksTheMenuAndPressesItsButtons) {
         UiSystem::of(*world)->focused()->object().isDescendantOf(*world->find("Screens/UIPanel - Settings")));
 }
 
+TEST_F(MainMenuSceneTest, PlayOpensTheGarageAndItsBackButtonComesHome) {
+    settings().set(SettingsKeys::FirstTimeRun, 1);
+    open();
+    frames(60);
+    touch("Screens/Menu/Play");
+    frames(60);
+    ASSERT_EQ(world->sceneName(), "Store");
+    touch("StoreMenu/Back");
+    frames(60);
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(shown("Screens/Menu"));
+    EXPECT_EQ(buttonsX(), allAt(-380));
+    EXPECT_EQ(world->findComponents<MainMenuController>().size(), 1u);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
 TEST_F(MainMenuSceneTest, ARacesMenuButtonLeadsBackHome) {
     settings().set(SettingsKeys::FirstTimeRun, 1);
     open("Level1");

@@ -12,8 +12,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressBar.h"
 #include "progression/CarsCustomization.h"
 #include "progression/CustomCars.h"
+#include "progression/MenuBarsController.h"
+#include "progression/ShopItemParams.h"
 #include "progression/StoreController.h"
 #include "support/RaceTest.h"
 
@@ -180,6 +183,35 @@ TEST_F(GarageTest, OneColourIndexDressesEveryCarAndWraps) {
     shop.Next();  // the next model shows the same colour
     EXPECT_EQ(paintOf(shop, 1), "checker");
     EXPECT_EQ(shop.CarsToDisplay[1]->ind, 1);
+}
+
+TEST_F(GarageTest, EveryCarsPanelShowsTheUpgradeItemsAsStored) {
+    StoreController& shop = garage({0, 60});
+    std::vector<ShopItemParams*> items;
+    std::vector<ProgressBar*> bars;
+    for (const Ref<SceneObject>& panel : shop.CarsDetails) {
+        SceneObject& item = world.createObject("Turbo", panel.get());
+        ShopItemParams& turbo = item.addComponent<ShopItemParams>();
+        turbo.itemName = "Turbo";
+        turbo.effectValue = 60;
+        turbo.check.reset(&world.createObject("Check", &item));
+        MenuBarsController& panelBars = panel->addComponent<MenuBarsController>();
+        panelBars.accelerationSlider.reset(&panel->addComponent<ProgressBar>());
+        panelBars.basicAccell = 300;
+        turbo.barsController.reset(&panelBars);
+        items.push_back(&turbo);
+        bars.push_back(panelBars.accelerationSlider.get());
+    }
+    shop.CarsDetails[1]->setActive(true);  // both panels started, as after browsing there and back
+    frames(1);
+    shop.CarsDetails[1]->setActive(false);
+    items[0]->OnClick();  // on the first car's panel
+    shop.Next();          // the second car's panel shows it switched on, and its bar raised
+    EXPECT_TRUE(items[1]->isActivated);
+    EXPECT_TRUE(items[1]->check->activeSelf());
+    EXPECT_FLOAT_EQ(bars[1]->value, 360.0f / 420.0f);
+    items[1]->OnClick();  // off again, once
+    EXPECT_EQ(stored("Acceleration"), 0);
 }
 
 TEST_F(GarageTest, OnlyOpenLevelsStartAndTheArrowsKeepTheCardInRange) {

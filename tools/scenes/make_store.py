@@ -119,7 +119,9 @@ def details_panel(index, name, shown_name):
                  check=ref(path + "/Item" + item + "/Check"), barsController=ref(path)),
             comp("Button", target=ref(path + "/Item" + item), operation="OnClick", width=300, height=40, depth=12),
         ], [obj("Check", (125, 0), [sprite(26, 26, GREEN, 14)], active=False)]))
-    bars_comp = comp("MenuBarsController", carTemplate="templates/Car.json",
+    # Our car's engine torque (600) is past the default best (420): a best of 900 leaves the
+    # acceleration bar room to show the turbo.
+    bars_comp = comp("MenuBarsController", carTemplate="templates/Car.json", bestTorque=900,
                      accelerationSlider=ref(path + "/AccelerationBar"), speedSlider=ref(path + "/SpeedBar"),
                      handlingSlider=ref(path + "/HandlingBar"))
     return obj("Details%d" % (index + 1), (200, 380), [bars_comp], [

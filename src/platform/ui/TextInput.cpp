@@ -88,7 +88,8 @@ void TextInput::appendDrawItems(UiDrawList& list) const {
     const float charWidth = fontSize * fontScale * 0.55f;
     const float h = fontSize * fontScale;
     const float centre = box.x + box.width * 0.5f;
-    const float caretX = empty ? centre - static_cast<float>(placeholder.size()) * charWidth * 0.5f - 6
+    // Placeholders are mostly capitals, wider than the average character.
+    const float caretX = empty ? centre - static_cast<float>(placeholder.size()) * charWidth * 0.56f - 6
                                : centre + static_cast<float>(length()) * charWidth * 0.5f + 2;
     UiDrawItem caret = drawItem(UiDrawKind::Rect);
     caret.rect = {std::clamp(caretX, box.x + 4, box.x + box.width - 4), box.y + (box.height - h) * 0.5f,
