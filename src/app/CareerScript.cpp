@@ -15,6 +15,7 @@
 #include "platform/ui/UiScreen.h"
 #include "platform/ui/UiSystem.h"
 #include "sim/PlayerAutopilot.h"
+#include "sim/PlayerModel.h"
 
 namespace ironlap {
 namespace {
@@ -141,8 +142,6 @@ private:
                 tapOn(*field);
                 if (!frame(why)) return false;
                 input_->type(step.text);
-                if (!frame(why)) return false;
-                input_->tap("return");
                 return frame(why) && frame(why);
             }
             case ScriptStep::Kind::Expect: {
@@ -157,7 +156,7 @@ private:
                 return shown;
             }
             case ScriptStep::Kind::Race:
-                return race(why);
+                return race(step.text, why);
             case ScriptStep::Kind::Seconds:
                 return runUntil([] { return false; }, step.seconds, why, "") || why.empty();
             case ScriptStep::Kind::Quit:
@@ -168,9 +167,15 @@ private:
 
     /// The autopilot drives the player's car until the result window is up, printing the saved
     /// balance whenever a coin has been written.
-    bool race(std::string& why) {
+    bool race(const std::string& skill, std::string& why) {
         PlayerAutopilot autopilot;
-        autopilot.prepare(*world_);
+        std::unique_ptr<PlayerModel> player;
+        if (skill.empty()) {
+            autopilot.prepare(*world_);
+        } else {
+            player = std::make_unique<PlayerModel>(*skillNamed(skill), options_.seed);
+            player->prepare(*world_);
+        }
         AutopilotHands hands;
         const std::string scene = world_->sceneName();
         int coins = gameSettings().get(SettingsKeys::Coins);
@@ -185,7 +190,7 @@ private:
                 why = "no result window within the race limit";
                 return false;
             }
-            hands.drive(*world_, *input_, autopilot, nullptr);
+            hands.drive(*world_, *input_, autopilot, player.get());
             if (!frame(why)) return false;
             const int now = gameSettings().get(SettingsKeys::Coins);
             if (now != coins) {
@@ -232,9 +237,15 @@ CareerScript CareerScript::parse(std::string_view text, const std::string& file)
                 return fail("'" + verb + "' takes one name, not '" + step.source.substr(verb.size() + 1) +
                             "'");
             }
-        } else if (verb == "race" || verb == "quit") {
-            step.kind = verb == "race" ? ScriptStep::Kind::Race : ScriptStep::Kind::Quit;
-            if (!rest.empty()) return fail("'" + verb + "' takes nothing after it");
+        } else if (verb == "race") {
+            step.kind = ScriptStep::Kind::Race;
+            step.text = rest;
+            if (!rest.empty() && !skillNamed(rest))
+                return fail("'race' takes nothing, or a skill (novice, average or expert), not '" + rest +
+                            "'");
+        } else if (verb == "quit") {
+            step.kind = ScriptStep::Kind::Quit;
+            if (!rest.empty()) return fail("'quit' takes nothing after it");
         } else if (verb == "seconds") {
             step.kind = ScriptStep::Kind::Seconds;
             char* end = nullptr;

@@ -3,9 +3,11 @@
 // play it, headless. One step a line; blank lines and lines starting with '#' are skipped:
 //
 //   wait MainMenu                  run until the scene MainMenu is loaded
-//   type NameInput ADA             tap the text input named NameInput, type ADA and press Enter
+//   type NameInput ADA             tap the text input named NameInput and type ADA
 //   press PlayButton               tap the button named PlayButton where it is on the screen
 //   race                           the autopilot drives until the result window is up
+//   race expert                    the same with the player model of a skill (novice, average,
+//                                  expert: sim/PlayerModel.h) at the wheel
 //   expect Coins 25                wait until the label named Coins shows 25
 //   seconds 2                      run 2 s of game time
 //   quit                           end the run here (status 0)
@@ -30,7 +32,7 @@ struct ScriptStep {
     enum class Kind { Wait, Press, Type, Expect, Race, Seconds, Quit };
     Kind kind = Kind::Wait;
     std::string target;  ///< scene (wait), button, input or label (press, type, expect)
-    std::string text;    ///< typed text (type), the label's text (expect)
+    std::string text;    ///< typed text (type), the label's text (expect), the skill (race; "": autopilot)
     double seconds = 0;  ///< game seconds (seconds)
     int line = 0;        ///< in the script file, from 1
     std::string source;  ///< the line as written, trimmed

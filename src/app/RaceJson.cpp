@@ -70,6 +70,7 @@ std::string raceJson(const std::string& scene, uint64_t seed, const std::vector<
                  ", \"freezes\": " + std::to_string(c.freezes) +
                  ", \"frozen_s\": " + number(c.secondsFrozen, 2);
         s += ", \"nitro_s\": " + number(c.nitroSeconds, 2);
+        if (c.player) s += ", \"coins\": " + std::to_string(c.coins);
         s += ", \"pickups\": {";
         for (size_t k = 0; k < c.pickups.size(); ++k)
             s += std::string(k ? ", " : "") + quoted(std::string(bonusTypeName(static_cast<BonusType>(k)))) +
@@ -100,6 +101,8 @@ std::string raceText(const std::string& scene, uint64_t seed, const std::vector<
             s += line;
         }
         s += "  (* the player's car)\n";
+        for (const CarResult& c : cars)
+            if (c.player) s += "  coins picked up by the player: " + std::to_string(c.coins) + "\n";
     }
     char line[200];
     std::snprintf(line, sizeof line,

@@ -117,16 +117,18 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         const TrackMesh* mesh;
         int collider;  // 0 none, 1 the ground surface, 2 the barriers
         bool drawn;
-        const char* texture;  // the theme's textures field, null: plain colour
+        const char* textureField;  // the theme's textures field, null: always plain colour
+        const std::string* texture;
     };
+    const TrackThemeTextures& t = shape.file().theme.textures;
     const Part parts[] = {
-        {"Road", &meshes.road, 1, true, "road"},
-        {"Verges", &meshes.verges, 1, true, "verge"},
-        {"Barriers", &meshes.barriers, 0, true, "barriers"},
-        {"BarrierWalls", &meshes.barrierWalls, 2, false, nullptr},
-        {"Kerbs", &meshes.kerbs, 0, true, "kerbs"},
-        {"Markings", &meshes.markings, 0, true, nullptr},
-        {"Ground", &meshes.ground, 1, true, "ground"},
+        {"Road", &meshes.road, 1, true, "road", &t.road},
+        {"Verges", &meshes.verges, 1, true, "verge", &t.verge},
+        {"Barriers", &meshes.barriers, 0, true, "barriers", &t.barriers},
+        {"BarrierWalls", &meshes.barrierWalls, 2, false, nullptr, nullptr},
+        {"Kerbs", &meshes.kerbs, 0, true, "kerbs", &t.kerbs},
+        {"Markings", &meshes.markings, 0, true, nullptr, nullptr},
+        {"Ground", &meshes.ground, 1, true, "ground", &t.ground},
     };
     std::vector<Vec3> vertices[3];
     std::vector<int> triangles[3];
@@ -144,7 +146,7 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
         MeshRenderer& r = o.addComponent<MeshRenderer>();
         r.setMesh(std::make_shared<Mesh>(toMeshData(*p.mesh), shape.name() + "." + p.name));
         r.castShadows = false;
-        if (p.texture) applySurfaceTexture(shape, p.texture, r);
+        if (p.texture && !p.texture->empty()) applySurfaceTexture(shape, p.textureField, *p.texture, r);
     }
     const char* colliderNames[3] = {"", "SurfaceCollider", "BarrierCollider"};
     const float friction[3] = {0, 1.0f, 0.3f};
@@ -158,19 +160,13 @@ void TrackBuilder::buildSurfaces(const TrackShape& shape) {
     }
 }
 
-void TrackBuilder::applySurfaceTexture(const TrackShape& shape, const std::string& field, MeshRenderer& r) {
-    const TrackThemeTextures& t = shape.file().theme.textures;
-    const std::string& name = field == "road"     ? t.road
-                              : field == "verge"  ? t.verge
-                              : field == "ground" ? t.ground
-                              : field == "kerbs"  ? t.kerbs
-                                                  : t.barriers;
-    if (name.empty()) return;
+void TrackBuilder::applySurfaceTexture(const TrackShape& shape, const char* field, const std::string& name,
+                                       MeshRenderer& r) {
     // A missing or broken picture leaves the surface in its plain colour; the race goes on.
     TexturePtr texture = TextureLibrary::instance().find(name, world().assetRoot());
     if (!texture) {
-        logError(shape.file().source + ": theme.textures." + field + ": no picture '" + name + "'; the " +
-                 r.object().name() + " are drawn in their plain colour");
+        logError(shape.file().source + ": theme.textures." + field + ": no picture '" + name + "'; '" +
+                 r.object().name() + "' is drawn in its plain colour");
         return;
     }
     r.setMaterial(std::make_shared<Material>(Material(Vec4(1)).setTexture(std::move(texture))));

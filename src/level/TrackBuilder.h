@@ -51,7 +51,8 @@ private:
     void buildFinish(const TrackShape& shape);
     void buildSceneryObjects(const TrackShape& shape);
     void buildSkyline(const TrackShape& shape);
-    void applySurfaceTexture(const TrackShape& shape, const std::string& field, MeshRenderer& r);
+    void applySurfaceTexture(const TrackShape& shape, const char* field, const std::string& name,
+                             MeshRenderer& r);
     void applyTheme(const TrackTheme& theme);
     void placeCars(const TrackShape& shape);
     void buildPickups(const TrackShape& shape);

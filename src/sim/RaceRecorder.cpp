@@ -13,6 +13,7 @@
 #include "combat/ManualNitro.h"
 #include "combat/NitroController.h"
 #include "combat/RocketLauncher.h"
+#include "core/Settings.h"
 #include "platform/image/TopView.h"
 #include "sim/RoadOutline.h"
 #include "track/TrackData.h"
@@ -30,6 +31,7 @@ std::string number1(float v) {
 
 void RaceRecorder::findCars(World& world) {
     found_ = true;
+    coinsAtStart_ = gameSettings().get(SettingsKeys::Coins);
     RoadOutline road = RoadOutline::of(world);
     centre_ = std::move(road.centre);
     halfWidth_ = std::move(road.halfWidth);
@@ -160,6 +162,7 @@ void RaceRecorder::sample(World& world) {
             }
         }
         t.lastPosition = pos;
+        if (r.player) r.coins = gameSettings().get(SettingsKeys::Coins) - coinsAtStart_;
         readCombat(t, r);
         if (tracing_) {
             // A bot comes back in the frame it is destroyed: the wreck was where it was a frame ago.

@@ -56,6 +56,9 @@ struct CarResult {
     double nitroSeconds = 0;
     // Pickups collected, by kind (index: the BonusType).
     std::array<int, 7> pickups{};
+    // Coins the player's car picked up (the rise of the saved balance since the recorder began;
+    // nothing else changes it during a race); 0 for the others.
+    int coins = 0;
 };
 
 class RaceRecorder {
@@ -123,6 +126,7 @@ private:
     std::vector<float> halfWidth_;
     double goTime_ = -1;
     int finishers_ = 0;
+    int coinsAtStart_ = 0;  ///< the saved balance at the first sample
     bool found_ = false;
     bool tracing_ = false;
     std::string trace_;

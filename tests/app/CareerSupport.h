@@ -24,6 +24,25 @@ extern char** environ;
 
 namespace ironlap::career {
 
+/// A program's arguments and environment as posix_spawn takes them: this process's environment with
+/// the data folder (XDG_DATA_HOME) moved to `dataFolder`, so that the player's own files stay out of it.
+struct SpawnLine {
+    std::vector<std::string> arguments;
+    std::vector<std::string> variables;
+    std::vector<char*> argv;
+    std::vector<char*> env;
+
+    SpawnLine(std::vector<std::string> line, const std::filesystem::path& dataFolder)
+        : arguments(std::move(line)), variables{"XDG_DATA_HOME=" + dataFolder.string()} {
+        for (char** v = environ; *v; ++v)
+            if (std::string_view(*v).rfind("XDG_DATA_HOME=", 0) != 0) variables.emplace_back(*v);
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& v : variables) env.push_back(v.data());
+        env.push_back(nullptr);
+    }
+};
+
 /// What one run of the simulator did.
 struct Run {
     int status = -1;  ///< exit status; -1 when it did not exit by itself
@@ -45,18 +64,11 @@ inline Run play(const std::filesystem::path& folder, const std::filesystem::path
                 const std::function<bool(const std::string&)>& killAt = {}) {
     const std::filesystem::path scriptFile = folder / "career.txt";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> line{IRONLAP_SIM,  "--scene",         scene,     "--script", scriptFile.string(),
-                                  "--settings", settings.string(), "--quiet", "--seed",   "1"};
-    std::vector<char*> argv;
-    for (std::string& a : line) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The player's own data folder stays out of it.
-    std::vector<std::string> variables{"XDG_DATA_HOME=" + (folder / "data").string()};
-    for (char** v = environ; *v; ++v)
-        if (std::string_view(*v).rfind("XDG_DATA_HOME=", 0) != 0) variables.emplace_back(*v);
-    std::vector<char*> env;
-    for (std::string& v : variables) env.push_back(v.data());
-    env.push_back(nullptr);
+    // At 30 frames a second, a phone's rate: the physics step stays 0.02 s, the frames cost less.
+    std::vector<std::string> line{
+        IRONLAP_SIM,       "--scene", scene,    "--script", scriptFile.string(), "--settings",
+        settings.string(), "--quiet", "--seed", "1",        "--frame-time",      "0.0333333"};
+    SpawnLine spawn(std::move(line), folder / "data");
 
     Run run;
     int out[2];
@@ -66,7 +78,8 @@ inline Run play(const std::filesystem::path& folder, const std::filesystem::path
     posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&files, out[0]);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env.data());
+    const int spawned =
+        posix_spawn(&child, spawn.argv[0], &files, nullptr, spawn.argv.data(), spawn.env.data());
     posix_spawn_file_actions_destroy(&files);
     close(out[1]);
     if (spawned != 0) {
@@ -119,6 +132,27 @@ inline Saved savedIn(const std::filesystem::path& settings) {
 
 inline std::string i(int value) {
     return "i:" + std::to_string(value);
+}
+
+/// What a race's coins write, coin by coin as the run reported them: the balance, the leaderboard
+/// score, and the highest coin milestone reached and not yet flagged (50, 100, 500, 1000, 5000;
+/// at most one a coin).
+inline void payCoins(Saved& saved, const Run& run) {
+    static const int thresholds[] = {50, 100, 500, 1000, 5000};
+    for (const std::string& line : run.lines) {
+        if (line.rfind("coins ", 0) != 0) continue;
+        const int coins = std::stoi(line.substr(6));
+        saved["Coins"] = i(coins);
+        saved["LeaderBoardScores"] = i(coins);
+        for (int m = 4; m >= 0; --m) {
+            const std::string flag = "Ach" + std::to_string(m + 1);
+            const auto it = saved.find(flag);
+            if (coins >= thresholds[m] && (it == saved.end() || it->second != i(1))) {
+                saved[flag] = saved["Achievement" + std::to_string(m + 1)] = i(1);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace ironlap::career

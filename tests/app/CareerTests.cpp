@@ -1,7 +1,6 @@
 // The game played by script, headless, as ironlap-sim plays it (app/CareerScript.h): the steps a
-// script may hold and the faults it is refused for, a race won and the next level opened by the
-// result window's button, and the saved progress after a run killed with SIGKILL in the middle of
-// a race, while every coin is being written.
+// script may hold and the faults it is refused for, a step that can't be done, and a race won and
+// the next level opened by the result window's button. WholeCareerTests.cpp plays a whole career.
 #include <gtest/gtest.h>
 
 #include "CareerSupport.h"
@@ -14,7 +13,8 @@ using career::i;
 
 TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
     const CareerScript script = CareerScript::parse(
-        "# a comment\n\nwait MainMenu\n  type Naming/NameInput Ada Lovelace  \npress OK\nrace\nseconds "
+        "# a comment\n\nwait MainMenu\n  type Naming/NameInput Ada Lovelace  \npress OK\nrace "
+        "expert\nseconds "
         "2.5\nquit\n",
         "career.txt");
     ASSERT_EQ(script.error, "");
@@ -26,6 +26,7 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
     EXPECT_EQ(script.steps[1].line, 4);
     EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::Press);
     EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::Race);
+    EXPECT_EQ(script.steps[3].text, "expert");
     EXPECT_DOUBLE_EQ(script.steps[4].seconds, 2.5);
     EXPECT_EQ(script.steps[5].kind, ScriptStep::Kind::Quit);
 
@@ -36,7 +37,9 @@ TEST(CareerScriptTest, StepsAreReadOneALineAndAFaultNamesTheFileAndTheLine) {
         {"press Play Now\n", "career.txt:1: 'press' takes one name, not 'Play Now'"},
         {"type NameInput\n", "career.txt:1: 'type' needs a text after the name"},
         {"expect Coins\n", "career.txt:1: 'expect' needs a text after the name"},
-        {"race fast\n", "career.txt:1: 'race' takes nothing after it"},
+        {"race fast\n",
+         "career.txt:1: 'race' takes nothing, or a skill (novice, average or expert), not 'fast'"},
+        {"quit now\n", "career.txt:1: 'quit' takes nothing after it"},
         {"seconds -1\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '-1'"},
         {"seconds 2s\n", "career.txt:1: 'seconds' needs a number of game seconds from 0 to 3600, not '2s'"},
     };
@@ -78,28 +81,6 @@ TEST_F(CareerRunTest, AWonRaceOpensTheNextLevelByTheResultWindowsButton) {
         {"Coins", i(coins)},   {"FirstTimeTutorRun", i(0)},    {"LeaderBoardScores", i(coins)},
         {"LevelNumber", i(2)}, {"PlayerHasWonLastRace", i(1)}, {"WinLevels", i(1)}};
     EXPECT_EQ(career::savedIn(settings), expected);
-}
-
-TEST_F(CareerRunTest, ARunKilledInTheMiddleOfARaceKeepsEveryCoinItWrote) {
-    int seen = 0;
-    const career::Run killed =
-        career::play(folder, settings, "Level1", "race\nquit\n",
-                     [&](const std::string& line) { return line.rfind("coins ", 0) == 0 && ++seen == 6; });
-    ASSERT_TRUE(killed.killed);
-    // The sixth coin's write had returned before it was printed; a seventh may have been under way.
-    const career::Saved afterKill = career::savedIn(settings);
-    const int coins = std::stoi(afterKill.at("Coins").substr(2));
-    EXPECT_GE(coins, 6);
-    EXPECT_LE(coins, 7);
-    EXPECT_EQ(afterKill.at("LeaderBoardScores"), i(coins));  // written with the coin, never apart from it
-
-    // The race again from the start, on what the killed run left.
-    const career::Run again = career::play(folder, settings, "Level1", "race\nquit\n");
-    ASSERT_EQ(again.status, 0);
-    const int total = again.lastCoins(coins);
-    EXPECT_GT(total, coins);
-    EXPECT_EQ(career::savedIn(settings).at("Coins"), i(total));
-    EXPECT_EQ(career::savedIn(settings).at("WinLevels"), i(1));
 }
 
 }  // namespace

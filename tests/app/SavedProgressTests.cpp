@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CareerSupport.h"
 #include "platform/store/SqliteSettingsStore.h"
-
-extern char** environ;
 
 namespace ironlap {
 namespace {
@@ -23,20 +22,13 @@ namespace {
 int runSimulator(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder) {
     std::vector<std::string> line{IRONLAP_SIM};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : line) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables{"XDG_DATA_HOME=" + dataFolder.string()};
-    for (char** v = environ; *v; ++v)
-        if (std::string_view(*v).rfind("XDG_DATA_HOME=", 0) != 0) variables.emplace_back(*v);
-    std::vector<char*> env;
-    for (std::string& v : variables) env.push_back(v.data());
-    env.push_back(nullptr);
+    career::SpawnLine spawn(std::move(line), dataFolder);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env.data());
+    const int spawned =
+        posix_spawn(&child, spawn.argv[0], &files, nullptr, spawn.argv.data(), spawn.env.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return -1;
     int status = 0;

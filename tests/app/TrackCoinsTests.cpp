@@ -1,7 +1,7 @@
 // The coins of every level reach the race: the track builder lays a copy of the coin template for
 // each coin of the track file, the HUD's counter is the one CoinsManager of the scene and shows the
 // saved balance, and the autopilot's lap of Level1 pays the coins it drives through into the
-// settings and onto the counter.
+// settings, onto the counter and into the simulator's report.
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -13,6 +13,7 @@
 #include "progression/CoinsManager.h"
 #include "progression/CoinsStrategy.h"
 #include "sim/PlayerAutopilot.h"
+#include "sim/RaceRecorder.h"
 #include "trackshape/TrackShape.h"
 
 namespace ironlap {
@@ -62,15 +63,20 @@ TEST_F(TrackCoinsRace, TheAutopilotsLapOfLevel1PaysTheCoinsItDrivesThrough) {
     PlayerAutopilot autopilot;
     autopilot.prepare(*world);
     const Label* counter = world->find("HUD/Coins")->getComponent<Label>();
+    RaceRecorder recorder;
     while (world->time().timeSinceSceneLoad < 56) {
         input->setTilt(autopilot.tilt(*world).x);
         world->runFrame(1.0f / 60);
+        recorder.sample(*world);
     }
     const int coins = settingsStore().getInt("Coins");
     // The autopilot keeps to the middle of the straights, where most rows lie.
     EXPECT_GE(coins, 7 + 10);
     EXPECT_EQ(settingsStore().getInt("LeaderBoardScores"), coins);
     EXPECT_EQ(counter->text, std::to_string(coins));
+    // The simulator's report counts them for the player's car alone.
+    for (const CarResult& car : recorder.results())
+        EXPECT_EQ(car.coins, car.player ? coins - 7 : 0) << car.nickname;
 }
 
 }  // namespace

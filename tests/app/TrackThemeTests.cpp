@@ -121,7 +121,7 @@ TEST(TrackThemeTest, AMissingTextureLeavesItsSurfacePlain) {
         << (capture.entries().empty() ? "" : capture.entries().front().text);
     EXPECT_TRUE(capture.has(Severity::Error,
                             "tracks/Themed.track.json: theme.textures.road: no picture "
-                            "'textures/world/nothere.png'; the Road are drawn in their plain colour"));
+                            "'textures/world/nothere.png'; 'Road' is drawn in its plain colour"));
     ASSERT_NE(world.find("Track/Road"), nullptr);
     EXPECT_EQ(textureOf(world, "Track/Road"), nullptr);
     EXPECT_NE(textureOf(world, "Track/Ground"), nullptr);

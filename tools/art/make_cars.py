@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the car bodies (assets/meshes/cars/*.obj) and the paint textures
+"""Writes the car bodies and the wheel (assets/meshes/cars/*.obj) and the paint textures
 (assets/textures/paint/*.png). Deterministic: the same script writes the same bytes.
 
     python3 tools/art/make_cars.py            # writes them into assets/
@@ -25,7 +25,6 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 WHEEL_Z = 1.3
 WHEEL_Y = -0.7
-WHEEL_X = 0.8
 ARCH_R = 0.47
 V_LOW, V_HIGH = -0.9, 0.65  # heights mapped to v = 0.02 .. 0.98 of the paint texture
 
@@ -97,18 +96,17 @@ class Mesh:
             return
         self.faces.append((list(points), colours, norm(n)))
 
-    def convex(self, faces, colour, colours=None):
+    def convex(self, faces, colour):
         """A convex solid given as lists of corner points; each face turned away from the middle."""
         middle = centroid([p for f in faces for p in f])
-        for i, f in enumerate(faces):
-            c = colours[i] if colours else colour
-            self.poly(f, c, sub(centroid(f), middle))
+        for f in faces:
+            self.poly(f, colour, sub(centroid(f), middle))
 
-    def hexa(self, corners, colour, colours=None):
+    def hexa(self, corners, colour):
         """Eight corners: bottom ring (0..3) then top ring (4..7), in the same turning order."""
         b, t = corners[:4], corners[4:]
         faces = [b, t] + [[b[i], b[(i + 1) % 4], t[(i + 1) % 4], t[i]] for i in range(4)]
-        self.convex(faces, colour, colours)
+        self.convex(faces, colour)
 
     def box(self, centre, size, colour, pitch=0.0, yaw=0.0):
         """A box around `centre`, tilted `pitch` degrees about x (nose down positive), then `yaw`."""
@@ -245,7 +243,7 @@ def arch(zc, sill, radius):
     return pts
 
 
-def out2(ez, ey):
+def edge_normal(ez, ey):
     """The outward normal, in the car frame, of a profile edge running (ez, ey) counter-clockwise."""
     return (0.0, -ez, ey)
 
@@ -276,7 +274,7 @@ def tub(mesh, top, sill, half_width, bevel, arch_radius=ARCH_R):
     for i in range(n):  # round the edge: the band across and a bevel strip each side
         j = (i + 1) % n
         colour = {"under": UNDER, "well": WELL}.get(kinds[i], PAINT)
-        o = out2(poly[j][0] - poly[i][0], poly[j][1] - poly[i][1])
+        o = edge_normal(poly[j][0] - poly[i][0], poly[j][1] - poly[i][1])
         mesh.poly([(wi, poly[i][1], poly[i][0]), (wi, poly[j][1], poly[j][0]), (-wi, poly[j][1], poly[j][0]),
                    (-wi, poly[i][1], poly[i][0])], colour, o)
         for sign in (1, -1):
@@ -422,14 +420,14 @@ def wedge():
 TYRE = (0.09, 0.09, 0.1)
 SIDEWALL = (0.15, 0.15, 0.16)
 RIM = (0.7, 0.71, 0.74)
-RIM_DARK = (0.3, 0.31, 0.33)
+RIM_DARK = (0.26, 0.27, 0.29)
 
 
-def wheel(radius=0.35, width=0.25, sides=15):
-    """A wheel along x (its spin axis): tread and sidewalls, a recessed rim with five spokes."""
+def wheel(radius=0.35, width=0.25, sides=12):
+    """A wheel along x (its spin axis): the tread, a dark sidewall ring, and a rim of four spokes
+    whose middle stands out a little (about a hundred triangles: six cars carry 24 of them)."""
     mesh = Mesh()
-    rim_r, hub_r = 0.23, 0.06
-    half, recess = width / 2, width / 2 - 0.035
+    rim_r, half = 0.22, width / 2
 
     def ring(r, x):
         return [(x, r * math.cos(2 * math.pi * k / sides), r * math.sin(2 * math.pi * k / sides)) for k in range(sides)]
@@ -437,20 +435,14 @@ def wheel(radius=0.35, width=0.25, sides=15):
     for k in range(sides):
         j = (k + 1) % sides
         a = 2 * math.pi * (k + 0.5) / sides
-        radial = (0.0, math.cos(a), math.sin(a))
         outer = [ring(radius, -half), ring(radius, half)]
-        mesh.poly([outer[0][k], outer[0][j], outer[1][j], outer[1][k]], TYRE, radial)
+        mesh.poly([outer[0][k], outer[0][j], outer[1][j], outer[1][k]], TYRE, (0.0, math.cos(a), math.sin(a)))
         for sign in (1, -1):
             x = sign * half
             o, i = ring(radius, x), ring(rim_r, x)
             mesh.poly([o[k], o[j], i[j], i[k]], SIDEWALL, (sign, 0, 0))
-            inner_wall = [ring(rim_r, x), ring(rim_r, sign * recess)]
-            mesh.poly([inner_wall[0][k], inner_wall[0][j], inner_wall[1][j], inner_wall[1][k]], RIM_DARK,
-                      mul(radial, -1.0))
-            disc, hub = ring(rim_r, sign * recess), ring(hub_r, sign * recess)
             spoke = RIM if k % 3 != 2 else RIM_DARK
-            mesh.poly([disc[k], disc[j], hub[j], hub[k]], spoke, (sign, 0, 0))
-            mesh.poly([hub[k], hub[j], (sign * (recess + 0.02), 0.0, 0.0)], RIM_DARK, (sign, 0, 0))
+            mesh.poly([i[k], i[j], (sign * (half + 0.03), 0.0, 0.0)], spoke, (sign, 0, 0))
     return mesh
 
 

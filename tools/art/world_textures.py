@@ -101,12 +101,12 @@ def asphalt(size=256):
         row = []
         for x in range(size):
             u = (x + 0.5) / size
-            g = 0.88 + (grain[y][x] - 0.5) * 0.18 + (fine[y][x] - 0.5) * 0.14
-            g += stones.get((x, y), 0) * 0.10
+            g = 0.86 + (grain[y][x] - 0.5) * 0.26 + (fine[y][x] - 0.5) * 0.22
+            g += stones.get((x, y), 0) * 0.16
             # Two darker tyre lines worn into each lane, and paler, broken asphalt at the edges.
             for lane in (0.22, 0.36, 0.64, 0.78):
-                g -= 0.05 * math.exp(-(((u - lane) / 0.045) ** 2))
-            edge = max(0.0, 1 - min(u, 1 - u) / 0.07)
+                g -= 0.08 * math.exp(-(((u - lane) / 0.045) ** 2))
+            edge = max(0.0, 1 - min(u, 1 - u) / 0.09)
             if edge > 0:
                 g += edge * (0.10 + (cracks[y][x] - 0.5) * 0.5)
                 if abs(cracks[y][x] - 0.5) < 0.02 * edge:

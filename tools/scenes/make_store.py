@@ -83,7 +83,7 @@ def car_model(index, name):
     wheels = []
     for wx, wz, wname in ((-0.8, 1.3, "FrontLeft"), (0.8, 1.3, "FrontRight"), (-0.8, -1.3, "BackLeft"),
                           (0.8, -1.3, "BackRight")):
-        mesh = "wheel"
+        mesh = "meshes/cars/wheel.obj" if HAVE_MODELS else "wheel"
         wheels.append(obj(wname + "Tyre", (wx, -0.7, wz), [comp("MeshRenderer", mesh=mesh), comp("CustomWheels")]))
     custom = comp("CustomCars", MyColours=COLOURS, MyPrice=CARS[index][2])
     if HAVE_MODELS:

@@ -51,8 +51,8 @@ CameraView sunView(const CameraView& cam, const Environment& env, int mapSize, f
 }  // namespace
 
 void SceneRenderer::makeCloudTexture() {
-    // Value noise on a lattice that wraps, four octaves, so that the texture tiles over the sky.
-    constexpr int kSize = 128;
+    // Value noise on a lattice that wraps, five octaves, so that the texture tiles over the sky.
+    constexpr int kSize = 256;
     std::vector<uint8_t> pixels(kSize * kSize * 4);
     uint32_t state = 0x2545F491u;
     auto next = [&state] {
@@ -63,7 +63,7 @@ void SceneRenderer::makeCloudTexture() {
     };
     std::vector<float> sum(kSize * kSize, 0.0f);
     float weight = 0.5f, total = 0;
-    for (int cells = 4; cells <= 32; cells *= 2, weight *= 0.5f) {
+    for (int cells = 4; cells <= 64; cells *= 2, weight *= 0.55f) {
         std::vector<float> lattice(static_cast<size_t>(cells * cells));
         for (float& v : lattice) v = next();
         const auto at = [&](int i, int j) {
@@ -93,7 +93,9 @@ void SceneRenderer::makeCloudTexture() {
     glGenTextures(1, &clouds_);
     glBindTexture(GL_TEXTURE_2D, clouds_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level a lookup (no blend between levels): half the sky's texture reads, and
+    // the clouds have no edges sharp enough to show the step.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

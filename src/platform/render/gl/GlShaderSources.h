@@ -142,10 +142,10 @@ void main() {
     else colour = mix(uSkyHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
     float toSun = max(dot(d, uToSun), 0.0);
     if (uCloudCover > 0.0 && d.y > 0.0) {
-        // A flat cloud layer overhead: two lookups of the tiling noise at two scales, cut off
-        // by the cover, thinning out towards the horizon where the layer is seen edge-on.
+        // A flat cloud layer overhead: one lookup of the tiling noise, cut off by the cover,
+        // thinning out towards the horizon where the layer is seen edge-on.
         vec2 layer = d.xz / (d.y + 0.12);
-        float n = texture(uClouds, layer * 0.11).r * 0.65 + texture(uClouds, layer * 0.37 + 0.3).r * 0.35;
+        float n = texture(uClouds, layer * 0.11).r;
         float edge = 1.0 - uCloudCover;
         float c = smoothstep(edge - 0.08, edge + 0.22, n) * smoothstep(0.0, 0.22, d.y);
         vec3 shaded = uCloudColour * mix(0.72, 1.0, smoothstep(edge, edge + 0.4, n));
