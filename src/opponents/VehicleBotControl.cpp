@@ -37,6 +37,18 @@ Vec3 keptOffTheEdge(Vec3 gatePoint, Vec3 waypoint, float roadWidth, float margin
     return waypoint + offset * (reach / length);
 }
 
+void setAutoBrakeInput(SimpleVehicle& car, float softInput, float hardInput) {
+    const float v = car.carSpeed;
+    const float soft = static_cast<float>(car.softBrake);
+    const float hard = static_cast<float>(car.hardBrake);
+    if ((car.softBrake == 0 && car.hardBrake == 0) || v < soft) {
+        car.inputBreak = 0;
+        return;
+    }
+    if (soft < v && v < hard) car.inputBreak = softInput;
+    if (v > hard) car.inputBreak = hardInput;
+}
+
 void VehicleBotControl::describe(ComponentType<VehicleBotControl>& t) {
     t.name("VehicleBotControl")
         .field("vehicle", &VehicleBotControl::vehicle)
@@ -279,16 +291,7 @@ void VehicleBotControl::CalculateDistances() {
 }
 
 void VehicleBotControl::CalculateAutoBreaking() {
-    SimpleVehicle& car = *vehicle;
-    const float v = car.carSpeed;
-    const float soft = static_cast<float>(car.softBrake);
-    const float hard = static_cast<float>(car.hardBrake);
-    if ((car.softBrake == 0 && car.hardBrake == 0) || v < soft) {
-        car.inputBreak = 0;
-        return;
-    }
-    if (soft < v && v < hard) car.inputBreak = softBreakingCoeff;
-    if (v > hard) car.inputBreak = hardBreakingCoedff;
+    setAutoBrakeInput(*vehicle, softBreakingCoeff, hardBreakingCoedff);
 }
 
 void VehicleBotControl::StartHandBraking(float breakCoeff) {

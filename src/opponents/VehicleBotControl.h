@@ -24,6 +24,11 @@ class TrackData;
 /// inside the road's edge (`roadWidth` wide); unchanged when already inside or `margin` is 0.
 Vec3 keptOffTheEdge(Vec3 gatePoint, Vec3 waypoint, float roadWidth, float margin);
 
+/// The brake input both bot drivers give from the car's speed and its waypoint's soft and hard
+/// brake speeds: 0 below the soft one (or when the waypoint sets neither), `softInput` between
+/// them, `hardInput` above the hard one; exactly at a limit the car's input stays as it was.
+void setAutoBrakeInput(SimpleVehicle& car, float softInput, float hardInput);
+
 class VehicleBotControl : public Component {
 public:
     Ref<SimpleVehicle> vehicle;             ///< the car this driver drives (its own by default)

@@ -235,16 +235,7 @@ void VehicleBotControlFirst::CalculateDistances() {
 }
 
 void VehicleBotControlFirst::CalculateAutoBreaking() {
-    SimpleVehicle& car = *vehicle;
-    const float v = car.carSpeed;
-    const float soft = static_cast<float>(car.softBrake);
-    const float hard = static_cast<float>(car.hardBrake);
-    if ((car.softBrake == 0 && car.hardBrake == 0) || v < soft) {
-        car.inputBreak = 0;
-        return;
-    }
-    if (soft < v && v < hard) car.inputBreak = softBreakingCoeff;
-    if (v > hard) car.inputBreak = hardBreakingCoedff;
+    setAutoBrakeInput(*vehicle, softBreakingCoeff, hardBreakingCoedff);
 }
 
 int VehicleBotControlFirst::placementOnTheRoad(const SceneObject& target) const {
